@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the tools need, only when some are missing.
+set -euo pipefail
+packages=(cmake ninja-build g++ pkg-config
+          qt6-base-dev libgl-dev
+          libproj-dev proj-bin proj-data
+          libgdal-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth
+          clang-14 libclang-rt-14-dev
+          valgrind)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,22 @@
+// The three entry points of the conversion library, as the program calls them.
+#pragma once
+
+#include <cstdint>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define KARTOZA_APPEL __stdcall
+#else
+#define KARTOZA_APPEL
+#endif
+
+extern "C" {
+// Writes the library's list of coordinate systems, read from a text file, into the registry; 0 = success.
+using TInitRegistre = int32_t(KARTOZA_APPEL*)(const char* logiciel, const char* fichierTexte);
+// Loads the list of coordinate systems from the registry into the library; 0 = success.
+using TChargeRegistre = int32_t(KARTOZA_APPEL*)(const char* logiciel);
+// Converts the point entree[0], entree[1] from the source system into sortie[0], sortie[1] of the
+// destination system. Strings are zero-terminated Windows-1252; the result is not read by the program.
+using TConversion = int32_t(KARTOZA_APPEL*)(const double* entree, const char* source, int32_t uniteSource,
+                                            int32_t origineSource, double* sortie, const char* destination,
+                                            int32_t uniteDestination, int32_t origineDestination, int32_t mode);
+}

@@ -1,0 +1,21 @@
+// Run-time loading of a shared library and the version of a library file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Bibliotheque {
+public:
+    using Poignee = void*;
+    // Loads the library at the path; no handle (nullptr) when it can't be loaded.
+    static Poignee Charger(const std::string& chemin);
+    // The address of an entry point, or nullptr when the library has none of that name.
+    static void* Symbole(Poignee bibliotheque, const char* nom);
+    static void Liberer(Poignee bibliotheque);
+};
+
+// The most significant 32 bits of a library file's version: major number in the high 16 bits, minor in
+// the low 16. On Windows it comes from the version resource; on POSIX from the real file name that the
+// symbolic links lead to (libX.so.2.4.0 gives 2.4). None when the file has no version.
+std::optional<uint32_t> VersionFichier(const std::string& chemin);

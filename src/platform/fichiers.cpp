@@ -1,0 +1,66 @@
+#include "fichiers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+#include "runtime/erreurs.h"
+#include "runtime/texte.h"
+
+namespace {
+[[noreturn]] void LeverErreurFichier(int code) {
+    switch (code) {
+        case ENOENT:
+        case ENOTDIR:
+            throw Erreur(std::string(textes::FichierIntrouvable));
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            throw Erreur("Accès refusé");
+        default:
+            throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
+    }
+}
+
+struct FermerFichier {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+}  // namespace
+
+bool FichierExiste(const std::string& chemin) {
+    struct stat etat {};
+    return ::stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+std::vector<uint8_t> LireFichier(const std::string& chemin) {
+    struct stat etat {};
+    if (::stat(chemin.c_str(), &etat) != 0) LeverErreurFichier(errno);
+    if (S_ISDIR(etat.st_mode)) LeverErreurFichier(EISDIR);
+    std::unique_ptr<std::FILE, FermerFichier> f(std::fopen(chemin.c_str(), "rb"));
+    if (!f) LeverErreurFichier(errno);
+    std::vector<uint8_t> octets;
+    octets.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
+    uint8_t tampon[1 << 16];
+    size_t lus;
+    while ((lus = std::fread(tampon, 1, sizeof tampon, f.get())) > 0) octets.insert(octets.end(), tampon, tampon + lus);
+    if (std::ferror(f.get())) LeverErreurFichier(EIO);
+    return octets;
+}
+
+LecteurLignes::LecteurLignes(const std::string& chemin) : octets_(LireFichier(chemin)) {
+    fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
+}
+
+std::string LecteurLignes::Lire() {
+    if (Fin()) return {};
+    size_t debut = position_;
+    while (position_ < fin_ && octets_[position_] != '\r') ++position_;
+    std::string ligne(reinterpret_cast<const char*>(octets_.data()) + debut, position_ - debut);
+    if (position_ < fin_) {
+        ++position_;  // the CR
+        if (position_ < fin_ && octets_[position_] == '\n') ++position_;
+    }
+    return Cp1252VersUtf8(ligne);
+}

@@ -1,0 +1,38 @@
+// Writing country data: tile files (258 x 258 values, row-run and delta coded) and country files.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr int CoteFichierDalle = 258;
+using GrilleDalle = std::span<const uint16_t, CoteFichierDalle * CoteFichierDalle>;
+
+// The record of one row: its length L (16-bit big-endian), then the run-length packets of its delta code.
+std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteFichierDalle> valeurs);
+
+// A whole tile file: 2048 header bytes (zero), then the 258 row records, file row 0 first
+// (value i of file row j at position j * 258 + i).
+std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs);
+
+// Writes bytes to a file, creating or replacing it; raises an Erreur when it can't.
+void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets);
+
+// The name of a tile file: prefix, two letters for the tile column, two digits for the tile row plus one,
+// ".dem" (column 27, row 2 of prefix LUX: "LUXBB03.dem").
+std::string NomDalle(const std::string& prefixe, int colonne, int ligne);
+
+// What a country file holds. Texts are UTF-8; the file is written in Windows-1252 with CR LF line ends.
+struct DescriptionPays {
+    int32_t XMin = 0, YMin = 0, XMax = 0, YMax = 0, Pas = 50;
+    std::string NomPays = "Pays";
+    std::string NomProjection = "Lambert II étendu";
+    std::string Angle1 = "47.696014444", Angle2 = "46.8", Angle3 = "45.898918889", Angle4 = "2.337229167";
+    std::string Parametre1 = "600000", Parametre2 = "2200000";
+    std::string DemiGrandAxe = "6378249.2", Excentricite = "0.08248325676";
+    std::string PrefixeDalles = "T";
+};
+
+// The bytes of the country file that describes the country.
+std::vector<uint8_t> EncoderFichierPays(const DescriptionPays& pays);
