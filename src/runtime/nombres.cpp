@@ -1,10 +1,29 @@
 #include "nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "erreurs.h"
+
+namespace {
+// Whether a decimal form outside the double range lies above it rather than below: the power of ten of
+// its leading non-zero digit, exponent included, is then at least 0.
+bool AuDelaDuMaximum(std::string_view mantisse, std::string_view exposant) {
+    size_t point = mantisse.find('.');
+    size_t chiffresEntiers = point == std::string_view::npos ? mantisse.size() : point;
+    size_t premier = mantisse.find_first_not_of("0.");
+    if (premier == std::string_view::npos) return false;
+    long rang = static_cast<long>(premier < chiffresEntiers ? premier : premier - 1);  // among the digits
+    long puissance = static_cast<long>(chiffresEntiers) - 1 - rang;
+    long valeur = 0;
+    for (char c : exposant)
+        if (c >= '0' && c <= '9') valeur = std::min(valeur * 10 + (c - '0'), 1000000L);
+    if (!exposant.empty() && exposant.front() == '-') valeur = -valeur;
+    return puissance + valeur >= 0;
+}
+}  // namespace
 
 std::string TexteErreurEntier(std::string_view texte) {
     return "'" + std::string(texte) + "' n'est pas une valeur entière correcte";
@@ -78,8 +97,8 @@ double TexteVersReel(std::string_view texte) {
     if (fin_lue != forme.data() + forme.size()) return echec();
     if (erreur == std::errc::result_out_of_range) {
         // Too small to be represented reads as zero, too large is an error.
-        bool tropGrand = forme.find("e-") == std::string::npos && forme.find("E-") == std::string::npos;
-        if (tropGrand) return echec();
+        std::string_view exposant = fin > finMantisse ? texte.substr(finMantisse + 1, fin - finMantisse - 1) : "";
+        if (AuDelaDuMaximum(texte.substr(debut, finMantisse - debut), exposant)) return echec();
         valeur = 0.0;
     } else if (erreur != std::errc()) {
         return echec();

@@ -59,6 +59,9 @@ std::string Utf8VersCp1252(std::string_view texte) {
             if ((t & 0xC0) != 0x80) valide = false;
             c = (c << 6) | (t & 0x3F);
         }
+        // Overlong forms, UTF-16 surrogates and values beyond U+10FFFF are malformed too.
+        constexpr char32_t Minimum[4] = {0, 0x80, 0x800, 0x10000};
+        if (c < Minimum[suite] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) valide = false;
         if (!valide) {
             s += '?';
             ++i;
