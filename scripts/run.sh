@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The run command: installs what is missing, builds, installs the conversion library into the build's own
+# folder, makes the demo country the first time, and starts the program in the demo's folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+cmake --install build > /dev/null
+demo="$PWD/build/demo"
+if [ ! -f "$demo/LUX.ctp" ]; then
+    bash scripts/creer_demo.sh build "$demo"
+fi
+cp data/demo/grottes.txt "$demo/grottes.txt"
+cd "$demo"
+exec "$OLDPWD/build/src/ui/calculatrice"

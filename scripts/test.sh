@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds, and runs every test; then the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash scripts/build.sh
+ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+if [ "${SANS_SANITIZERS:-}" != "1" ]; then
+    BUILD_DIR=build-asan bash scripts/build.sh -DCALCULATRICE_SANITIZE=ON -DCALCULATRICE_BENCHMARKS=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+fi
+
+if [ "${SANS_FUZZ:-}" != "1" ] && [ -x scripts/fuzz.sh ]; then
+    bash scripts/fuzz.sh "${FUZZ_SECONDES:-60}"
+fi
