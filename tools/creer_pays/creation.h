@@ -1,0 +1,23 @@
+// Making a country from an elevation model: the grid, the tiles that hold data, the country file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "grille.h"
+#include "options.h"
+
+struct BilanPays {
+    GrillePays Grille;
+    std::string FichierPays;  // path of the country file written
+    int DallesEcrites = 0;
+};
+
+// Called after every window of tiles: tiles done, tiles in all.
+using Progression = std::function<void(int faites, int total)>;
+
+// Makes the country of the options in their destination folder. Refuses a destination that is a file, or a
+// non-empty folder unless Ecraser is set (the earlier country files and tiles of the same prefix are then
+// removed first, nothing else). Raises an Erreur with the reason; nothing is written before the source
+// has been read and its grid accepted.
+BilanPays CreerPays(const OptionsPays& options, const Progression& progression = {});

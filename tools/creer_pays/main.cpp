@@ -1,0 +1,33 @@
+// creer_pays: makes a country (country file and elevation tiles) from an elevation model that GDAL reads.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "creation.h"
+#include "progression.h"
+
+int main(int argc, char** argv) {
+    try {
+        const OptionsPays options = AnalyserOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.Aide) {
+            std::fputs(TexteUsage().c_str(), stdout);
+            return 0;
+        }
+        const auto debut = std::chrono::steady_clock::now();
+        BarreProgression barre(stderr);
+        const BilanPays bilan = CreerPays(options, [&](int faites, int total) { barre(faites, total); });
+        const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        const GrillePays& g = bilan.Grille;
+        std::printf("Pays créé : %s\n", bilan.FichierPays.c_str());
+        std::printf("Emprise : X de %d à %d, Y de %d à %d, pas de %d m (%d × %d points)\n", g.XMin, g.XMax, g.YMin,
+                    g.YMax, g.Pas, g.NbPointsX, g.NbPointsY);
+        std::printf("Dalles : %d écrites sur une grille de %d × %d (%.1f s)\n", bilan.DallesEcrites, g.NbColonnes,
+                    g.NbLignes, secondes);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "creer_pays : %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,113 @@
+#include "systemes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/erreurs.h"
+#include "runtime/nombres.h"
+
+namespace {
+
+constexpr const char* DemiGrandAxeClarke = "6378249.2";
+constexpr const char* ExcentriciteClarke = "0.08248325676";
+constexpr const char* DemiGrandAxeGrs80 = "6378137";
+constexpr const char* ExcentriciteGrs80 = "0.0818191910428";
+
+// The NTF (Paris) zones, given as the secant cones equivalent to their scale factor at the origin.
+SystemeCible ZoneNtf(const char* epsg, const char* nom, const char* origine, const char* sud, const char* nord,
+                     const char* x0, const char* y0) {
+    return {epsg, nom, nord, origine, sud, "2.337229167", x0, y0, DemiGrandAxeClarke, ExcentriciteClarke};
+}
+
+std::string Majuscules(std::string_view texte) {
+    std::string resultat(texte);
+    for (char& c : resultat)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return resultat;
+}
+
+std::string Nombre(double x) {
+    char tampon[40];
+    std::snprintf(tampon, sizeof tampon, "%.17g", x);
+    return tampon;
+}
+
+}  // namespace
+
+std::string NomsSystemes() { return "LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 à CC50"; }
+
+SystemeCible SystemeNomme(std::string_view nom) {
+    const std::string cle = Majuscules(nom);
+    if (cle == "LAMB2E")
+        return ZoneNtf("EPSG:27572", "Lambert II étendu", "46.8", "45.898918889", "47.696014444", "600000",
+                       "2200000");
+    if (cle == "LAMB1")
+        return ZoneNtf("EPSG:27571", "Lambert I", "49.5", "48.598522778", "50.395911944", "600000", "1200000");
+    if (cle == "LAMB3")
+        return ZoneNtf("EPSG:27573", "Lambert III", "44.1", "43.199291389", "44.996093889", "600000", "3200000");
+    if (cle == "LAMB4")
+        return ZoneNtf("EPSG:27574", "Lambert IV", "42.165", "41.560387222", "42.767663333", "234.358",
+                       "4185861.369");
+    if (cle == "LAMB93")
+        return {"EPSG:2154", "Lambert 93", "49", "46.5", "44", "3", "700000", "6600000", DemiGrandAxeGrs80,
+                ExcentriciteGrs80};
+    if (cle.size() == 4 && cle.compare(0, 2, "CC") == 0 && cle[2] == '4' && cle[3] >= '2' && cle[3] <= '9') {
+        const int n = 40 + (cle[3] - '0');
+        return {"EPSG:39" + std::to_string(n), "Lambert CC" + std::to_string(n), Nombre(n + 0.75),
+                std::to_string(n), Nombre(n - 0.75), "3", "1700000",
+                std::to_string((n - 41) * 1000000 + 200000), DemiGrandAxeGrs80, ExcentriciteGrs80};
+    }
+    if (cle == "CC50")
+        return {"EPSG:3950", "Lambert CC50", "50.75", "50", "49.25", "3", "1700000", "9200000",
+                DemiGrandAxeGrs80, ExcentriciteGrs80};
+    throw Erreur("Système inconnu : « " + std::string(nom) + " » (systèmes connus : " + NomsSystemes() + ")");
+}
+
+SystemeCible SystemeLambert(std::string_view parametres) {
+    const std::string attendu =
+        "L'option --lambert attend huit nombres séparés par des virgules : LAT0,LAT1,LAT2,LON0,X0,Y0,A,E";
+    std::vector<std::string> champs;
+    size_t debut = 0;
+    for (;;) {
+        const size_t virgule = parametres.find(',', debut);
+        champs.emplace_back(parametres.substr(debut, virgule == std::string_view::npos ? virgule : virgule - debut));
+        if (virgule == std::string_view::npos) break;
+        debut = virgule + 1;
+    }
+    if (champs.size() != 8) throw Erreur(attendu + " (« " + std::string(parametres) + " »)");
+    for (std::string& champ : champs) {
+        const size_t premier = champ.find_first_not_of(' ');
+        champ = premier == std::string::npos ? std::string() : champ.substr(premier, champ.find_last_not_of(' ') - premier + 1);
+    }
+    double v[8];
+    for (int i = 0; i < 8; ++i) {
+        try {
+            v[i] = TexteVersReel(champs[i]);
+        } catch (const Erreur&) {
+            throw Erreur(attendu + " (« " + champs[i] + " » n'est pas un nombre)");
+        }
+    }
+    const double lat0 = v[0], lat1 = v[1], lat2 = v[2], lon0 = v[3], a = v[6], e = v[7];
+    auto latitude = [](double l) { return l > -90 && l < 90; };
+    if (!latitude(lat0) || !latitude(lat1) || !latitude(lat2) || !(lon0 >= -180 && lon0 <= 180))
+        throw Erreur("Paramètres Lambert incorrects : latitudes entre -90 et 90, méridien entre -180 et 180");
+    if (lat1 + lat2 == 0) throw Erreur("Paramètres Lambert incorrects : parallèles symétriques de part et d'autre de l'équateur");
+    if (!(a > 0) || !(e >= 0 && e < 1))
+        throw Erreur("Paramètres Lambert incorrects : demi-grand axe positif, excentricité de 0 à moins de 1");
+    // The country file keeps the values as typed; PROJ gets the numbers as read, nothing else of the text.
+    SystemeCible s;
+    s.Crs = "+proj=lcc +lat_0=" + Nombre(lat0) + " +lat_1=" + Nombre(lat1) + " +lat_2=" + Nombre(lat2) +
+            " +lon_0=" + Nombre(lon0) + " +x_0=" + Nombre(v[4]) + " +y_0=" + Nombre(v[5]) + " +a=" + Nombre(a) +
+            " +e=" + Nombre(e) + " +units=m +no_defs +type=crs";
+    s.NomProjection = "Lambert";
+    s.Angle2 = champs[0];
+    s.Angle3 = champs[1];
+    s.Angle1 = champs[2];
+    s.Angle4 = champs[3];
+    s.Parametre1 = champs[4];
+    s.Parametre2 = champs[5];
+    s.DemiGrandAxe = champs[6];
+    s.Excentricite = champs[7];
+    return s;
+}
