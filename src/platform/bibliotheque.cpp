@@ -34,6 +34,8 @@ std::optional<uint32_t> VersionFichier(const std::string& chemin) {
 #include <regex>
 
 Bibliotheque::Poignee Bibliotheque::Charger(const std::string& chemin) {
+    // dlopen takes an empty name for the program itself, which is no library at that path.
+    if (chemin.empty()) return nullptr;
     return ::dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 void* Bibliotheque::Symbole(Poignee b, const char* nom) { return b ? ::dlsym(b, nom) : nullptr; }
@@ -49,8 +51,15 @@ std::optional<uint32_t> VersionFichier(const std::string& chemin) {
     static const std::regex forme(R"(.*\.so\.(\d+)\.(\d+)(\.\d+)*)");
     std::smatch m;
     if (!std::regex_match(nom, m, forme)) return std::nullopt;
-    unsigned long majeur = std::stoul(m[1].str().substr(0, 6)), mineur = std::stoul(m[2].str().substr(0, 6));
-    if (majeur > 0xFFFF || mineur > 0xFFFF) return std::nullopt;
-    return static_cast<uint32_t>(majeur << 16 | mineur);
+    // Each number must fit 16 bits; leading zeros add nothing.
+    auto nombre = [](const std::string& chiffres) -> std::optional<uint32_t> {
+        uint32_t v = 0;
+        for (char c : chiffres)
+            if ((v = v * 10 + static_cast<uint32_t>(c - '0')) > 0xFFFF) return std::nullopt;
+        return v;
+    };
+    std::optional<uint32_t> majeur = nombre(m[1].str()), mineur = nombre(m[2].str());
+    if (!majeur || !mineur) return std::nullopt;
+    return *majeur << 16 | *mineur;
 }
 #endif

@@ -34,6 +34,7 @@ TEST(VersionFichier, VersionDuNomReel) {
         {"libA.so.2.3.9", 0x00020003},
         {"libA.so.2.4.0.7", 0x00020004},
         {"libA.so.65535.65535", 0xFFFFFFFF},
+        {"libA.so.0000002.0000010", 0x0002000A},
         {"libA.so.65536.0", std::nullopt},      // beyond 16 bits
         {"libA.so.2.99999999999", std::nullopt},
         {"libA.so.2", std::nullopt},            // major number alone
@@ -78,6 +79,7 @@ TEST(Bibliotheque, EchecsSansPoignee) {
     EXPECT_EQ(Bibliotheque::Charger(dossier / "libAbsente.so"), nullptr);
     EXPECT_EQ(Bibliotheque::Charger(dossier.Ecrire("libTexte.so.2.4.0", "pas une bibliothèque")), nullptr);
     EXPECT_EQ(Bibliotheque::Charger(dossier.Chemin().string()), nullptr);
+    EXPECT_EQ(Bibliotheque::Charger(""), nullptr);  // not the program itself
     EXPECT_EQ(Bibliotheque::Symbole(nullptr, "EssaiAddition"), nullptr);
     Bibliotheque::Liberer(nullptr);  // no handle: nothing to do
 }
