@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,14 +37,14 @@ protected:
 };
 
 TEST_F(Registre, CleAbsente) {
-    EXPECT_FALSE(OuvrirCle());  // no file at all
+    EXPECT_FALSE(OuvrirCle());  // no file at all, and opening doesn't create one
+    EXPECT_FALSE(std::filesystem::exists(dossier_ / "KartozaApi/Kartoza.conf"));
     EcrireFichier("[Autre]\nx=1\n[Coordonnees]\ny=2\n");
-    EXPECT_FALSE(OuvrirCle());  // other groups only
-    EXPECT_FALSE(CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, "Autre2"));
-    EXPECT_TRUE(CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, "Autre"));
-    // Opening never creates the key.
-    EXPECT_FALSE(OuvrirCle());
-    EXPECT_FALSE(std::filesystem::exists(dossier_ / "Autre"));
+    EXPECT_FALSE(OuvrirCle());  // other groups only, one without the accent
+    EXPECT_FALSE(CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, "autre"));
+    std::optional<CleRegistre> autre = CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, "Autre");
+    ASSERT_TRUE(autre);
+    EXPECT_EQ(autre->NomsValeurs(), std::vector<std::string>{"x"});
 }
 
 TEST_F(Registre, EcrireEtRelireExactement) {
