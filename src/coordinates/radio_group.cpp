@@ -8,7 +8,7 @@ TRadioGroup::TRadioGroup(const QString& titre, const QStringList& items, QWidget
     : QGroupBox(titre, parent), groupe_(new QButtonGroup(this)) {
     // The items share the height below the title evenly, one under the other.
     auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(8, 2, 4, 2);
+    disposition->setContentsMargins(4, 0, 0, 0);
     disposition->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* bouton = new QRadioButton(items[i], this);
