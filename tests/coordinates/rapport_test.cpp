@@ -1,0 +1,71 @@
+// The texts and the boxes through which the program tells the user something.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "coordinates/interaction.h"
+
+TEST(Rapport, PointFinalAjouteApresUnCaractereQuiSuitLePoint) {
+    const struct {
+        const char* message;
+        const char* attendu;
+    } cas[] = {
+        {"Fichier introuvable", "Fichier introuvable."},
+        {"Division par zéro", "Division par zéro."},
+        {"Fin.", "Fin."},
+        {"Système non défini (projections, ligne 365)", "Système non défini (projections, ligne 365)"},
+        {"Attention !", "Attention !"},
+        {"Coordonnée 42", "Coordonnée 42."},  // digits sort after the full stop
+        {"Été", "Été."},
+        {"", ""},
+    };
+    for (const auto& c : cas) EXPECT_EQ(TexteRapport(c.message).toStdString(), c.attendu) << c.message;
+}
+
+namespace {
+struct Boite {
+    QString titre, texte;
+    QMessageBox::Icon icone;
+    int boutons;
+    QString bouton;
+};
+
+// Shows a box through the real interaction, reads it while it is open and closes it with its button.
+Boite Ouvrir(const std::function<void(InteractionQt&)>& montrer) {
+    Boite lue{};
+    QTimer::singleShot(0, [&lue] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        lue = {boite->windowTitle(), boite->text(), boite->icon(), static_cast<int>(boite->buttons().size()),
+               boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString()};
+        boite->buttons().value(0)->click();
+    });
+    InteractionQt interaction;
+    montrer(interaction);
+    return lue;
+}
+}  // namespace
+
+TEST(Rapport, LesTroisBoites) {
+    Boite b = Ouvrir([](InteractionQt& i) { i.Message("1234 m, (x=12;y=200)"); });
+    EXPECT_EQ(b.titre, "Calculatrice d'altitude");
+    EXPECT_EQ(b.texte, "1234 m, (x=12;y=200)");
+    EXPECT_EQ(b.icone, QMessageBox::NoIcon);
+    EXPECT_EQ(b.boutons, 1);
+    EXPECT_EQ(b.bouton, "OK");
+
+    b = Ouvrir([](InteractionQt& i) { i.Avertissement("Trop de texte"); });
+    EXPECT_EQ(b.titre, "Avertissement");
+    EXPECT_EQ(b.icone, QMessageBox::Warning);
+    EXPECT_EQ(b.boutons, 1);
+
+    b = Ouvrir([](InteractionQt& i) { i.RapportErreur("Fichier introuvable."); });
+    EXPECT_EQ(b.titre, "Calculatrice d'altitude");
+    EXPECT_EQ(b.texte, "Fichier introuvable.");
+    EXPECT_EQ(b.icone, QMessageBox::Critical);
+    EXPECT_EQ(b.boutons, 1);
+}
