@@ -1,0 +1,64 @@
+// A cave list of 1000 points typed in WGS 84 decimal degrees, converted into the model's own system
+// (Lambert II étendu described by its definition string), one call per point as the program does.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "coordinates/kartoza_api.h"
+
+extern "C" {
+int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
+                                 int32_t origineSource, double* sortie, const char* destination,
+                                 int32_t uniteDestination, int32_t origineDestination, int32_t mode);
+int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte);
+int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel);
+}
+
+namespace {
+
+const char* const DefinitionLambert2Etendu =
+    "!DEM=Lambert II \xE9tendu,4,NTF,-1,6378249.2,6356515.00,46.8d,45.898918889d,47.696014444d,2.337229167d,"
+    "600000,2200000";
+
+void BM_Conversion1000Points(benchmark::State& etat) {
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 1000; ++i) points.emplace_back(43.0 + 0.004 * i, -1.0 + 0.006 * i);
+    int echecs = 0;
+    for (auto _ : etat) {
+        for (const auto& [latitude, longitude] : points) {
+            double entree[2] = {latitude, longitude};
+            double sortie[3];
+            echecs += Conversion(entree, "WGS84", 2, 1, sortie, DefinitionLambert2Etendu, 5, 0, 2) != 0;
+            benchmark::DoNotOptimize(sortie);
+        }
+    }
+    if (echecs != 0) etat.SkipWithError("conversion en échec");
+    etat.SetItemsProcessed(etat.iterations() * static_cast<int64_t>(points.size()));
+}
+BENCHMARK(BM_Conversion1000Points)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The system list written by the library lives in a folder of the benchmark's own.
+    char modele[] = "/tmp/bench_conversion.XXXXXX";
+    const char* dossier = mkdtemp(modele);
+    if (dossier == nullptr) return 1;
+    setenv("XDG_CONFIG_HOME", dossier, 1);
+    std::string liste = std::string(KARTOZA_LISTE);
+    bool charge = InitRegistre("kartoza", liste.c_str()) == 0 && ChargeRegistre("kartoza") == 0;
+    if (charge) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    } else {
+        std::fprintf(stderr, "InitRegistre/ChargeRegistre en échec\n");
+    }
+    std::error_code erreur;
+    std::filesystem::remove_all(dossier, erreur);
+    return charge ? 0 : 1;
+}

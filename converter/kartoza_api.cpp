@@ -1,0 +1,151 @@
+// The three entry points of the library. Nothing raised inside crosses them: every failure becomes a
+// non-zero result (and, for a conversion, two NaN outputs).
+#include "coordinates/kartoza_api.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <type_traits>
+
+#include "moteur.h"
+#include "platform/registre.h"
+#include "runtime/texte.h"
+#include "systemes.h"
+
+#if defined(_WIN32)
+#define KARTOZA_EXPORTE __declspec(dllexport)
+#else
+#define KARTOZA_EXPORTE __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+// Results of the entry points; 0 is success.
+enum CodeRetour : int32_t {
+    Reussite = 0,
+    ArgumentIncorrect = 1,
+    FichierIllisible = 2,
+    LigneIncorrecte = 3,
+    SystemeRefuse = 4,
+    RegistreEnEchec = 5,
+    ConversionImpossible = 6,
+    ErreurInterne = 7,
+};
+
+constexpr std::size_t TailleFichierMax = 1 << 20;
+
+void Signaler(const char* appel, const char* raison) { std::fprintf(stderr, "KartozaApi, %s : %s\n", appel, raison); }
+
+bool LireTexte(const std::string& chemin, std::string& texte) {
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier) return false;
+    texte.assign(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
+    return !fichier.bad() && texte.size() <= TailleFichierMax;
+}
+
+int32_t Init(const char* logiciel, const char* fichierTexte) {
+    if (logiciel == nullptr || fichierTexte == nullptr) return ArgumentIncorrect;
+    std::string texte;
+    if (!LireTexte(Cp1252VersUtf8(fichierTexte), texte)) {
+        Signaler("InitRegistre", "fichier illisible");
+        return FichierIllisible;
+    }
+    std::vector<convertisseur::SystemeListe> systemes;
+    try {
+        systemes = convertisseur::LireListe(texte);
+    } catch (const std::exception& erreur) {
+        Signaler("InitRegistre", erreur.what());
+        return LigneIncorrecte;
+    }
+    std::vector<std::pair<std::string, std::string>> valeurs;
+    for (const convertisseur::SystemeListe& systeme : systemes) {
+        try {
+            convertisseur::MoteurBibliotheque().VerifierSysteme(systeme);
+        } catch (const std::exception& erreur) {
+            Signaler("InitRegistre", (systeme.Nom + " : " + erreur.what()).c_str());
+            return SystemeRefuse;
+        }
+        valeurs.emplace_back(systeme.Nom, convertisseur::DonneesRegistre(systeme));
+    }
+    if (!CleRegistre::Ecrire(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur, valeurs)) {
+        Signaler("InitRegistre", "écriture du registre impossible");
+        return RegistreEnEchec;
+    }
+    return Reussite;
+}
+
+int32_t Charge(const char* logiciel) {
+    if (logiciel == nullptr) return ArgumentIncorrect;
+    std::vector<convertisseur::SystemeListe> systemes;
+    try {
+        auto cle = CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur);
+        if (!cle) {
+            Signaler("ChargeRegistre", "pas de liste des systèmes dans le registre");
+            return RegistreEnEchec;
+        }
+        for (const std::string& nom : cle->NomsValeurs())
+            systemes.push_back(convertisseur::SystemeDepuisRegistre(nom, cle->LireTexte(nom)));
+    } catch (const std::exception& erreur) {
+        Signaler("ChargeRegistre", erreur.what());
+        return RegistreEnEchec;
+    }
+    for (const convertisseur::SystemeListe& systeme : systemes) {
+        try {
+            convertisseur::MoteurBibliotheque().VerifierSysteme(systeme);
+        } catch (const std::exception& erreur) {
+            Signaler("ChargeRegistre", (systeme.Nom + " : " + erreur.what()).c_str());
+            return SystemeRefuse;
+        }
+    }
+    convertisseur::MoteurBibliotheque().ChargerTable(std::move(systemes));
+    return Reussite;
+}
+
+}  // namespace
+
+extern "C" {
+
+KARTOZA_EXPORTE int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte) {
+    try {
+        return Init(logiciel, fichierTexte);
+    } catch (...) {
+        return ErreurInterne;
+    }
+}
+
+KARTOZA_EXPORTE int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel) {
+    try {
+        return Charge(logiciel);
+    } catch (...) {
+        return ErreurInterne;
+    }
+}
+
+KARTOZA_EXPORTE int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
+                                                 int32_t origineSource, double* sortie, const char* destination,
+                                                 int32_t uniteDestination, int32_t origineDestination,
+                                                 int32_t /*mode: the program always passes 2*/) {
+    if (sortie == nullptr) return ArgumentIncorrect;
+    // Only the first two doubles of the output are ever written.
+    sortie[0] = std::nan("");
+    sortie[1] = std::nan("");
+    if (entree == nullptr || source == nullptr || destination == nullptr) return ArgumentIncorrect;
+    try {
+        auto [premiere, seconde] = convertisseur::MoteurBibliotheque().Convertir(
+            entree[0], entree[1], source, uniteSource, origineSource, destination, uniteDestination,
+            origineDestination);
+        sortie[0] = premiere;
+        sortie[1] = seconde;
+        return Reussite;
+    } catch (...) {
+        return ConversionImpossible;
+    }
+}
+
+}  // extern "C"
+
+static_assert(std::is_same_v<decltype(&InitRegistre), TInitRegistre>);
+static_assert(std::is_same_v<decltype(&ChargeRegistre), TChargeRegistre>);
+static_assert(std::is_same_v<decltype(&Conversion), TConversion>);
