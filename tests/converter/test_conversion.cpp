@@ -13,9 +13,10 @@ namespace {
 
 using Conversions = SystemesCharges;
 
-// Lambert II étendu against RGF93 and Lambert 93, from PROJ's own test data (values computed by the
-// national mapping agency's tools, through the NTF grid). The geographic values are the agency's
-// RGF93 coordinates of the same points, in packed degrees.minutes seconds (latitude, longitude).
+// Lambert II étendu against Lambert 93 and RGF93, from PROJ's own test data (values computed by other means
+// than PROJ, through the NTF grid; one point of it, far outside France, is left out). The geographic values
+// are the RGF93 coordinates of the same points in that data, in packed degrees.minutes seconds (latitude,
+// longitude).
 struct PointReference {
     double X2E, Y2E;
     double X93, Y93;
