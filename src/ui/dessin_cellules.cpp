@@ -1,0 +1,35 @@
+#include "ui/dessin_cellules.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <cstdlib>
+
+#include "runtime/nombres.h"
+
+QColor CouleurTexte(int colonne, int ligne, const QString& texte) {
+    if (colonne != 4 || ligne == 0 || texte.isEmpty()) return Qt::black;
+    try {
+        const int64_t erreur = TexteVersEntier(texte.toStdString());
+        if (std::llabs(erreur) > 100) return QColor(255, 0, 0);
+    } catch (...) {
+        // Not a whole number: drawn black.
+    }
+    return Qt::black;
+}
+
+void Liste_CaviteDrawCell(QPainter& peintre, const QRect& rectangle, int colonne, int ligne, const QString& texte,
+                          const QBrush& faceBouton) {
+    peintre.save();
+    peintre.setClipRect(rectangle);
+    peintre.fillRect(rectangle, ligne == 0 ? faceBouton : QBrush(Qt::white));
+    peintre.setPen(CouleurTexte(colonne, ligne, texte));
+    peintre.drawText(rectangle.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texte);
+    peintre.restore();
+}
+
+void TDessinCellules::paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QPalette& palette = option.widget ? option.widget->palette() : option.palette;
+    peintre->setFont(option.font);
+    Liste_CaviteDrawCell(*peintre, option.rect, index.column(), index.row(), index.data(Qt::DisplayRole).toString(),
+                         palette.button());
+}

@@ -1,0 +1,21 @@
+// The program's entry: the application title, the windows in their order, then the event loop.
+#include <QApplication>
+
+#include "coordinates/interaction.h"
+#include "coordinates/projections.h"
+#include "ui/choix_repertoire.h"
+#include "ui/principale.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(TitreApplication);
+    InteractionQt interaction;
+
+    TForm1 form1(interaction);
+    TDialog_repertoire dialogRepertoire;
+    TChoix_projection choixProjection(interaction);
+    form1.DefinirChoixProjection(&choixProjection);
+
+    form1.show();
+    return application.exec();
+}

@@ -1,0 +1,138 @@
+// The main window: the country, the point query, the cave list and the coordinate mode.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "coordinates/projections.h"
+#include "ui/tampon_import.h"
+
+class Interaction;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class TGrilleCavites;
+class TPays;
+
+// The settings of the country file dialog, and its memory of the file chosen last.
+struct TChoixPays {
+    QString Title = QStringLiteral("Choix du pays");
+    QString Filter = QStringLiteral("Fichier Pays (*.ctp)");
+    QString FileName = QStringLiteral("*.ctp");
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window's outer height in the design's frame: the client area plus caption, menu bar and borders.
+    static constexpr int HauteurCadre = 46;
+    // The client area at creation (outer size 374 x 370).
+    static constexpr int LargeurClient = 366, HauteurClient = 324;
+
+    explicit TForm1(Interaction& interaction, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The coordinate-system dialog, created after the window; needed from the first switch to the
+    // converted mode on.
+    void DefinirChoixProjection(TChoix_projection* dialogue) { choixProjection_ = dialogue; }
+
+    // Controls, named as in the form.
+    TChoixPays Choix_pays;
+    QLineEdit* CX;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* CY;
+    QCheckBox* Lineaire;
+    QPushButton* Button2;
+    TGrilleCavites* Liste_Cavite;
+    QPushButton* Button3;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLineEdit* DX;
+    QLabel* Label5;
+    QLineEdit* DY;
+    QLabel* Label_projection;
+    QMenuBar* MainMenu1;
+    QMenu* Fichier1;
+    QAction* Pays1;
+    QAction* N1;
+    QAction* Quitter1;
+    QMenu* Coordonnes1;
+    QAction* Identiques1;
+    QAction* N2;
+    QAction* Modle1;
+    QAction* Point1;
+
+    // State of the run.
+    std::unique_ptr<TPays> Pays;
+    int32_t DecalageX = 0;
+    int32_t DecalageY = 0;
+    TCoordSystem SystemeModele;
+    TCoordSystem SystemePoints;
+
+    // Event handlers. They raise their errors; the window runs each of them through Gerer.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void FormCreate();
+    void FormResize();
+    void FormClick();
+    void Quitter1Click();
+    void FormDestroy();
+    // Fired once the action has toggled its own check mark.
+    void Identiques1Click();
+    // sender: Modle1 ("Modèle ...") or Point1 ("&Point ...").
+    void Modle1Click(QObject* sender);
+
+    void LireDecalages();
+    void MajLibelles();
+    void VerifierListe();
+    std::string LireChamp() { return tampon_.LireChamp(); }
+    void SauterLigne() { tampon_.SauterLigne(); }
+
+    // The outer height that the grid's height follows (see FormResize).
+    int HauteurExterieure() const;
+
+    // Runs a handler; whatever escapes it goes to the default error report, and the program goes on.
+    template <class Handler>
+    void Gerer(Handler&& handler) noexcept;
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void CreerControles();
+    void CreerMenu();
+    void RevenirIdentique();
+    bool ModeIdentique() const;
+    // From the points' system into the model's (converted mode only).
+    void Convertir(double& X, double& Y);
+    // Altitude at a point of the model's system, after the offsets; false outside the country.
+    bool AltitudeAuPoint(double X, double Y, int32_t& altitude, double& GX, double& GY);
+    void RapporterErreur(const char* message) noexcept;
+
+    Interaction& interaction_;
+    TChoix_projection* choixProjection_ = nullptr;
+    TTamponImport tampon_;
+    bool premierAffichage_ = true;
+};
+
+template <class Handler>
+void TForm1::Gerer(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& erreur) {
+        RapporterErreur(erreur.what());
+    } catch (...) {
+        RapporterErreur("Erreur inconnue");
+    }
+}
