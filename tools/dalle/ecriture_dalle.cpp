@@ -1,25 +1,31 @@
 #include "ecriture_dalle.h"
 
-#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 
 namespace {
+constexpr int LiterauxMax = 128;  // control bytes 0x00..0x7F copy 1 to 128 bytes
+constexpr int RepetitionMax = 129;  // control bytes 0x80..0xFF repeat a byte 129 down to 2 times
+constexpr size_t TailleEntete = 2048;
 
-// The delta code of one row: the first value, then one-byte differences (-127..127, taken modulo 65536)
-// or the escape byte 0x80 followed by the value itself.
-std::vector<uint8_t> CoderEcarts(std::span<const uint16_t, CoteFichierDalle> valeurs) {
+// The delta code of one row: the first value, then one-byte differences from -127 to +127 where they
+// reach the next value, else the escape 0x80 and the value itself.
+std::vector<uint8_t> CodeEcarts(std::span<const uint16_t, CoteFichierDalle> valeurs) {
     std::vector<uint8_t> octets;
-    octets.reserve(3 * CoteFichierDalle);
+    octets.reserve(2 + 3 * (CoteFichierDalle - 1));
     octets.push_back(static_cast<uint8_t>(valeurs[0] >> 8));
     octets.push_back(static_cast<uint8_t>(valeurs[0] & 0xFF));
-    for (size_t i = 1; i < valeurs.size(); ++i) {
-        auto ecart = static_cast<int16_t>(static_cast<uint16_t>(valeurs[i] - valeurs[i - 1]));
+    for (int i = 1; i < CoteFichierDalle; ++i) {
+        // The difference modulo 65536, read as a signed 16-bit number: additions wrap when decoded.
+        const auto ecart = static_cast<int16_t>(static_cast<uint16_t>(valeurs[i] - valeurs[i - 1]));
         if (ecart >= -127 && ecart <= 127) {
-            octets.push_back(static_cast<uint8_t>(static_cast<int8_t>(ecart)));
+            octets.push_back(static_cast<uint8_t>(ecart));
         } else {
             octets.push_back(0x80);
             octets.push_back(static_cast<uint8_t>(valeurs[i] >> 8));
@@ -29,102 +35,123 @@ std::vector<uint8_t> CoderEcarts(std::span<const uint16_t, CoteFichierDalle> val
     return octets;
 }
 
-// Run-length packets: runs of three or more equal bytes (up to 129) as repeat packets, the rest as
-// literal packets of up to 128 bytes.
-std::vector<uint8_t> CompresserLigne(const std::vector<uint8_t>& octets) {
-    std::vector<uint8_t> paquets;
-    size_t i = 0, n = octets.size();
-    std::vector<uint8_t> litteraux;
-    auto viderLitteraux = [&] {
-        for (size_t k = 0; k < litteraux.size(); k += 128) {
-            size_t longueur = std::min<size_t>(128, litteraux.size() - k);
-            paquets.push_back(static_cast<uint8_t>(longueur - 1));
-            paquets.insert(paquets.end(), litteraux.begin() + k, litteraux.begin() + k + longueur);
+// The shortest run-length packing of the bytes: for every suffix, the cheapest first packet among a
+// literal of 1 to 128 bytes and a repetition of 2 to 129 equal bytes.
+std::vector<uint8_t> Paquets(const std::vector<uint8_t>& octets) {
+    const int n = static_cast<int>(octets.size());
+    std::vector<int> cout(n + 1, 0), longueur(n + 1, 0);
+    std::vector<bool> repetition(n + 1, false);
+    std::vector<int> egaux(n + 1, 0);  // equal bytes starting at each position
+    for (int i = n - 1; i >= 0; --i) egaux[i] = (i + 1 < n && octets[i] == octets[i + 1]) ? egaux[i + 1] + 1 : 1;
+    for (int i = n - 1; i >= 0; --i) {
+        int meilleur = INT32_MAX;
+        for (int k = 1; k <= LiterauxMax && i + k <= n; ++k) {
+            if (1 + k + cout[i + k] < meilleur) {
+                meilleur = 1 + k + cout[i + k];
+                longueur[i] = k;
+                repetition[i] = false;
+            }
         }
-        litteraux.clear();
-    };
-    while (i < n) {
-        size_t serie = 1;
-        while (i + serie < n && serie < 129 && octets[i + serie] == octets[i]) ++serie;
-        if (serie >= 3) {
-            viderLitteraux();
-            paquets.push_back(static_cast<uint8_t>(257 - serie));
+        for (int k = 2; k <= RepetitionMax && k <= egaux[i]; ++k) {
+            if (2 + cout[i + k] < meilleur) {
+                meilleur = 2 + cout[i + k];
+                longueur[i] = k;
+                repetition[i] = true;
+            }
+        }
+        cout[i] = meilleur;
+    }
+    std::vector<uint8_t> paquets;
+    paquets.reserve(static_cast<size_t>(cout[0]));
+    for (int i = 0; i < n; i += longueur[i]) {
+        if (repetition[i]) {
+            paquets.push_back(static_cast<uint8_t>(257 - longueur[i]));
             paquets.push_back(octets[i]);
-            i += serie;
         } else {
-            litteraux.push_back(octets[i++]);
+            paquets.push_back(static_cast<uint8_t>(longueur[i] - 1));
+            paquets.insert(paquets.end(), octets.begin() + i, octets.begin() + i + longueur[i]);
         }
     }
-    viderLitteraux();
     return paquets;
 }
-
-struct FermerFichier {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteFichierDalle> valeurs) {
-    std::vector<uint8_t> paquets = CompresserLigne(CoderEcarts(valeurs));
-    std::vector<uint8_t> enregistrement;
-    enregistrement.reserve(paquets.size() + 2);
-    enregistrement.push_back(static_cast<uint8_t>(paquets.size() >> 8));
-    enregistrement.push_back(static_cast<uint8_t>(paquets.size() & 0xFF));
-    enregistrement.insert(enregistrement.end(), paquets.begin(), paquets.end());
-    return enregistrement;
+    const std::vector<uint8_t> paquets = Paquets(CodeEcarts(valeurs));
+    std::vector<uint8_t> ligne;
+    ligne.reserve(2 + paquets.size());
+    ligne.push_back(static_cast<uint8_t>(paquets.size() >> 8));
+    ligne.push_back(static_cast<uint8_t>(paquets.size() & 0xFF));
+    ligne.insert(ligne.end(), paquets.begin(), paquets.end());
+    return ligne;
 }
 
 std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs) {
-    std::vector<uint8_t> octets(2048, 0);
+    std::vector<uint8_t> fichier(TailleEntete, 0);
     for (int j = 0; j < CoteFichierDalle; ++j) {
-        std::vector<uint8_t> ligne = EncoderLigne(valeurs.subspan(j * CoteFichierDalle).first<CoteFichierDalle>());
-        octets.insert(octets.end(), ligne.begin(), ligne.end());
+        const std::vector<uint8_t> ligne =
+            EncoderLigne(std::span<const uint16_t, CoteFichierDalle>(valeurs.data() + size_t(j) * CoteFichierDalle,
+                                                                    CoteFichierDalle));
+        fichier.insert(fichier.end(), ligne.begin(), ligne.end());
     }
-    return octets;
+    return fichier;
 }
 
 void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
-    std::unique_ptr<std::FILE, FermerFichier> f(std::fopen(chemin.c_str(), "wb"));
-    if (!f || std::fwrite(octets.data(), 1, octets.size(), f.get()) != octets.size() || std::fflush(f.get()) != 0)
-        throw Erreur("Écriture impossible : " + chemin);
+    auto echec = [&](int code) {
+        throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(code));
+    };
+    std::FILE* f = std::fopen(chemin.c_str(), "wb");
+    if (!f) echec(errno);
+    const size_t ecrits = octets.empty() ? 0 : std::fwrite(octets.data(), 1, octets.size(), f);
+    const int code = errno;
+    const bool ferme = std::fclose(f) == 0;
+    if (ecrits != octets.size()) echec(code);
+    if (!ferme) echec(errno);
 }
 
 std::string NomDalle(const std::string& prefixe, int colonne, int ligne) {
-    char code[5] = {static_cast<char>('A' + colonne / 26), static_cast<char>('A' + colonne % 26),
-                    static_cast<char>('0' + (ligne + 1) / 10), static_cast<char>('0' + (ligne + 1) % 10), 0};
-    return prefixe + code + ".dem";
+    // Two letters give 676 columns, two digits the rows 0 to 98 (written plus one).
+    if (colonne < 0 || colonne > 26 * 26 - 1 || ligne < 0 || ligne > 98) LeverEtendue();
+    std::string nom = prefixe;
+    nom += static_cast<char>('A' + colonne / 26);
+    nom += static_cast<char>('A' + colonne % 26);
+    nom += static_cast<char>('0' + (ligne + 1) / 10);
+    nom += static_cast<char>('0' + (ligne + 1) % 10);
+    nom += ".dem";
+    return nom;
 }
 
-std::vector<uint8_t> EncoderFichierPays(const DescriptionPays& p) {
-    const std::string lignes[] = {
-        "Calculatrice d'altitude : fichier pays",
-        "Pays=" + p.NomPays,
+std::vector<uint8_t> EncoderFichierPays(const DescriptionPays& pays) {
+    // Every line that the country file's reader takes, in its order; the names before "=" are free.
+    const std::array<std::string, 24> lignes = {
+        "[Country]",
+        "Name=" + pays.NomPays,
         "[Calculations]",
-        "XMin=" + std::to_string(p.XMin),
-        "YMin=" + std::to_string(p.YMin),
-        "XMax=" + std::to_string(p.XMax),
-        "YMax=" + std::to_string(p.YMax),
-        "Reserve1=0",
-        "Reserve2=0",
-        "Projection=" + p.NomProjection,
-        "Angle1=" + p.Angle1,
-        "Angle2=" + p.Angle2,
-        "Angle3=" + p.Angle3,
-        "Angle4=" + p.Angle4,
-        "Parametre1=" + p.Parametre1,
-        "Parametre2=" + p.Parametre2,
-        "DemiGrandAxe=" + p.DemiGrandAxe,
-        "Excentricite=" + p.Excentricite,
-        "Reserve3=",
-        "Reserve4=",
+        "XMin=" + std::to_string(pays.XMin),
+        "YMin=" + std::to_string(pays.YMin),
+        "XMax=" + std::to_string(pays.XMax),
+        "YMax=" + std::to_string(pays.YMax),
+        "Reserved1=0",
+        "Reserved2=0",
+        "Projection=" + pays.NomProjection,
+        "Angle1=" + pays.Angle1,
+        "Angle2=" + pays.Angle2,
+        "Angle3=" + pays.Angle3,
+        "Angle4=" + pays.Angle4,
+        "Parameter1=" + pays.Parametre1,
+        "Parameter2=" + pays.Parametre2,
+        "SemiMajorAxis=" + pays.DemiGrandAxe,
+        "Eccentricity=" + pays.Excentricite,
+        "Reserved3=",
+        "Reserved4=",
         "[Dem Files]",
-        "Fichiers",
-        "Prefixe=" + p.PrefixeDalles,
-        "Pas=" + std::to_string(p.Pas),
+        "Format=dem",
+        "Prefix=" + pays.PrefixeDalles,
+        "Step=" + std::to_string(pays.Pas),
     };
     std::string texte;
     for (const std::string& ligne : lignes) texte += ligne + "\r\n";
-    std::string octets = Utf8VersCp1252(texte);
-    return {octets.begin(), octets.end()};
+    const std::string octets = Utf8VersCp1252(texte);
+    return std::vector<uint8_t>(octets.begin(), octets.end());
 }
