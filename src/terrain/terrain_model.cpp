@@ -1,0 +1,213 @@
+#include "terrain_model.h"
+
+#include <cmath>
+
+#include "platform/dossiers.h"
+#include "platform/fichiers.h"
+#include "runtime/entiers.h"
+#include "runtime/erreurs.h"
+#include "runtime/nombres.h"
+#include "runtime/texte.h"
+#include "terrain/formatVista.h"
+
+// ---- TCarre ----
+
+TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteDalle * CoteDalle]), NomFichier_(NomFichier) {
+    try {
+        const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
+        LireDalle(NomFichier, std::span<uint16_t, 258 * 258>(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
+        for (int J = 0; J < CoteDalle; ++J)
+            for (int I = 0; I < CoteDalle; ++I)
+                Valeurs[J * CoteDalle + I] = grille[J * CoteGrilleFichier + I];
+    } catch (...) {
+        // A damaged or unreadable tile is kept as failed; its cells report the file.
+        Valeurs.reset();
+    }
+}
+
+TCarre::~TCarre() = default;
+
+int32_t TCarre::Cellule(int32_t I, int32_t J) const {
+    const int64_t k = int64_t{J} * CoteDalle + I;
+    if (k < INT32_MIN || k > INT32_MAX) LeverDebordement();
+    if (k < 0 || k >= CoteDalle * CoteDalle) LeverEtendue();
+    if (!Valeurs) throw Erreur("Fichier d'altitude illisible : " + NomFichier_);
+    return Valeurs[k];
+}
+
+// ---- TPays: the country file ----
+
+namespace {
+// The text after the first "=", or the whole line when it has none.
+std::string Valeur(const std::string& ligne) {
+    const size_t egal = ligne.find('=');
+    return egal == std::string::npos ? ligne : ligne.substr(egal + 1);
+}
+
+// Reads lines up to and including the one that is exactly the section's; never past the end of the text.
+void ChercherSection(LecteurLignes& lecteur, const std::string& section) {
+    while (!lecteur.Fin())
+        if (lecteur.Lire() == section) return;
+    throw Erreur("Section " + section + " introuvable dans le fichier pays");
+}
+}  // namespace
+
+TPays::TPays(const std::string& NomFichier) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
+    LecteurLignes lecteur(NomFichier);
+    auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
+    auto texte = [&] { return Valeur(lecteur.Lire()); };
+
+    lecteur.Lire();  // title
+    texte();         // country name, not used
+    ChercherSection(lecteur, "[Calculations]");
+    XMin = entier();
+    YMin = entier();
+    XMax = entier();
+    YMax = entier();
+    entier();
+    entier();
+    NomProjection = texte();
+    Angle1 = texte();
+    Angle2 = texte();
+    Angle3 = texte();
+    Angle4 = texte();
+    Parametre1 = texte();
+    Parametre2 = texte();
+    DemiGrandAxe = texte();
+    Excentricite = texte();
+    texte();
+    texte();
+    ChercherSection(lecteur, "[Dem Files]");
+    lecteur.Lire();
+    PrefixeDalles = texte();
+    Pas = entier();
+    NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteDalle)), 1);
+}
+
+TPays::~TPays() = default;
+
+std::string TPays::Definition() const {
+    const double a = TexteVersReel(DemiGrandAxe);
+    const double e = TexteVersReel(Excentricite);
+    const double reste = 1.0 - e * e;
+    if (!(reste >= 0.0)) LeverOperationFlottante();
+    const double DemiPetitAxe = a * std::sqrt(reste);
+    return "!DEM=" + NomProjection + ",4,NTF,-1," + DemiGrandAxe + "," + ReelVersTexte2Decimales(DemiPetitAxe) +
+           "," + Angle2 + "d," + Angle3 + "d," + Angle1 + "d," + Angle4 + "d," + Parametre1 + "," + Parametre2;
+}
+
+// ---- TPays: the tile catalogue ----
+
+namespace {
+// The four characters of the tile code as Windows-1252 codes, the way the letter and digit formulas
+// read them; a character outside that code page counts as "?".
+bool CodeDalle(std::string_view code, uint8_t (&codes)[4]) {
+    size_t p = 0;
+    for (uint8_t& c : codes) {
+        if (p >= code.size()) return false;
+        size_t fin = p + 1;
+        while (fin < code.size() && (static_cast<unsigned char>(code[fin]) & 0xC0) == 0x80) ++fin;
+        const std::string octet = Utf8VersCp1252(code.substr(p, fin - p));
+        c = octet.size() == 1 ? static_cast<uint8_t>(octet[0]) : uint8_t{'?'};
+        p = fin;
+    }
+    return p == code.size();
+}
+
+char MinusculeAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name is the prefix, taken literally with ASCII letter case ignored, then four characters and ".dem".
+bool NomDeDalle(const std::string& nom, const std::string& prefixe, std::string_view& code) {
+    if (nom.size() < prefixe.size()) return false;
+    for (size_t i = 0; i < prefixe.size(); ++i)
+        if (MinusculeAscii(nom[i]) != MinusculeAscii(prefixe[i])) return false;
+    const std::string_view reste = std::string_view(nom).substr(prefixe.size());
+    if (!CorrespondMotif(reste, "????.dem")) return false;
+    code = reste.substr(0, reste.size() - 4);
+    return true;
+}
+}  // namespace
+
+void TPays::ChercherDalles() {
+    const int32_t NbLignes = Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteDalle)), 1);
+    for (int32_t c = 0; c < NbColonnes; ++c)
+        for (int32_t r = 0; r < NbLignes; ++r) {
+            const int32_t k = Ajouter(Multiplier(r, NbColonnes), c);
+            if (k < 0 || k >= MaxDalles) LeverEtendue();
+            DallePresente[k] = false;
+        }
+    ParcourirDossier(DossierDalles, NbLignes);
+}
+
+void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
+    // One listing serves both passes: the tile files first, then the sub-directories.
+    const std::vector<EntreeDossier> entrees = ListerDossier(D);
+    for (const EntreeDossier& entree : entrees) {
+        std::string_view code;
+        uint8_t octets[4];
+        if (!NomDeDalle(entree.Nom, PrefixeDalles, code) || !CodeDalle(code, octets)) continue;
+        const int32_t c = (octets[0] - 'A') * 26 + (octets[1] - 'A');
+        const int32_t r = (octets[2] - '0') * 10 + (octets[3] - '0') - 1;
+        const int32_t k = Ajouter(Multiplier(r, NbColonnes), c);
+        if (k < 0 || k >= MaxDalles) LeverEtendue();
+        // A code outside the grid would stand for another tile of the country: not registered.
+        if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
+        DallePresente[k] = true;
+        CheminDalle[k] = D + SeparateurChemin + entree.Nom;
+    }
+    for (const EntreeDossier& entree : entrees)
+        if (entree.EstDossier && !entree.EstCache && !entree.EstSysteme)
+            ParcourirDossier(D + SeparateurChemin + entree.Nom, NbLignes);
+}
+
+bool TPays::HorsPays(double X, double Y) const { return X < XMin || X > XMax || Y < YMin || Y > YMax; }
+
+void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
+    GX = (X - XMin) / Pas;
+    GY = (Y - YMin) / Pas;
+}
+
+int64_t TPays::NbLignesGrille() {
+    if (CacheNbLignes_ < 0 || CacheYMin_ != YMin || CacheYMax_ != YMax || CachePas_ != Pas) {
+        if (Pas == 0) LeverDivisionParZero();
+        // In 64 bits nothing overflows; the quotient truncates toward zero like the 32-bit one.
+        CacheNbLignes_ = (int64_t{YMax} - YMin) / (int64_t{Pas} * CoteDalle) + 1;
+        if (CacheNbLignes_ < 0) CacheNbLignes_ = 0;
+        CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
+    }
+    return CacheNbLignes_;
+}
+
+int32_t TPays::AltitudePoint(int32_t i, int32_t j) {
+    // Beyond the east or north edge of the tile grid there is no tile: the altitude of an absent one.
+    if (int64_t{i} >= int64_t{CoteDalle} * NbColonnes || int64_t{j} >= CoteDalle * NbLignesGrille()) return 0;
+    const int32_t c = i / CoteDalle, r = j / CoteDalle;
+    const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
+    if (k < 0 || k >= MaxDalles) LeverEtendue();
+    if (!DallePresente[k]) return 0;
+    if (!DalleChargee[k]) {
+        Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
+        DalleChargee[k] = true;
+    }
+    return Dalle[k]->Cellule(i - CoteDalle * c, j - CoteDalle * r);
+}
+
+int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
+    if (ModeAltitude == 1) return AltitudePoint(Arrondi32(GX), Arrondi32(GY));
+    if (ModeAltitude != 2) return 0;
+    const int32_t i0 = Tronque32(GX), j0 = Tronque32(GY);
+    // The neighbours at +1 are whole grid coordinates too; past the 32-bit range they are the range error.
+    if (i0 == INT32_MAX || j0 == INT32_MAX) LeverEtendue();
+    const long double fx = GX - i0, fy = GY - j0;
+    const int32_t A00 = AltitudePoint(i0, j0);
+    const int32_t A01 = AltitudePoint(i0, j0 + 1);
+    const int32_t A10 = AltitudePoint(i0 + 1, j0);
+    const int32_t A11 = AltitudePoint(i0 + 1, j0 + 1);
+    const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
+    // Rounded halves to even on the extended sum itself, then narrowed with the range check.
+    const long double bas = std::floor(s);
+    const long double ecart = s - bas;
+    long double arrondi = bas;
+    if (ecart > 0.5L || (ecart == 0.5L && std::fmod(bas, 2.0L) != 0)) arrondi = bas + 1;
+    return Arrondi32(static_cast<double>(arrondi));
+}

@@ -1,0 +1,75 @@
+// The terrain model of one country: its country file, its tile files and the altitude lookups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr int CoteDalle = 256;       // grid points of a tile along each axis
+inline constexpr int32_t MaxDalles = 32000;  // tile indexes run from 0 to MaxDalles - 1
+
+// One decoded tile: the 256 x 256 altitudes that begin at the first row and column of its file.
+class TCarre {
+public:
+    // Reads and decodes the tile file. A file that can't be read or decoded gives a failed tile: the
+    // constructor still returns, and every Cellule then raises "Fichier d'altitude illisible : " + path.
+    explicit TCarre(const std::string& NomFichier);
+    virtual ~TCarre();
+    TCarre(const TCarre&) = delete;
+    TCarre& operator=(const TCarre&) = delete;
+
+    // The altitude of the cell in column I and row J (0 to 255 each; only J * 256 + I is checked):
+    // "Erreur de vérification d'étendue" outside 0 to 65535, "Débordement d'entier" beyond 32 bits.
+    int32_t Cellule(int32_t I, int32_t J) const;
+
+    // Entry J * 256 + I holds value I of file row J; empty for a failed tile.
+    std::unique_ptr<uint16_t[]> Valeurs;
+
+private:
+    std::string NomFichier_;
+};
+
+class TPays {
+public:
+    // Reads the country file. Raises the file errors, the integer conversion error of a value line,
+    // "Division par zéro" for a step of 0, "Débordement d'entier", and
+    // "Section [Calculations] introuvable dans le fichier pays" (or [Dem Files]) when the text ends first.
+    explicit TPays(const std::string& NomFichier);
+    virtual ~TPays();
+    TPays(const TPays&) = delete;
+    TPays& operator=(const TPays&) = delete;
+
+    int32_t XMin = 0, YMin = 0, XMax = 0, YMax = 0, Pas = 0, NbColonnes = 0;
+    std::string NomProjection, Angle1, Angle2, Angle3, Angle4, Parametre1, Parametre2, DemiGrandAxe,
+        Excentricite, PrefixeDalles, DossierDalles;
+
+    // Tile tables, indexed by tile index (row * NbColonnes + column).
+    std::array<bool, MaxDalles> DallePresente{};
+    std::vector<std::string> CheminDalle;
+    std::array<bool, MaxDalles> DalleChargee{};
+    std::vector<std::unique_ptr<TCarre>> Dalle;
+
+    // Clears the presence flags of the country's tiles, then registers every tile file found under
+    // DossierDalles, sub-directories after the files of a directory, depth first.
+    void ChercherDalles();
+    // True when the point lies outside the extent; its bounds are inside.
+    bool HorsPays(double X, double Y) const;
+    void VersGrille(double X, double Y, double& GX, double& GY) const;
+    // Mode 1: the nearest grid point; mode 2: bilinear interpolation; any other mode gives 0.
+    // A point in a tile without a file, or beyond the tile grid, has the altitude 0.
+    int32_t Altitude(int32_t ModeAltitude, double GX, double GY);
+    // The model's coordinate system for the converter: "!DEM=" and twelve comma-separated fields.
+    std::string Definition() const;
+
+private:
+    void ParcourirDossier(const std::string& D, int32_t NbLignes);
+    int32_t AltitudePoint(int32_t i, int32_t j);
+    int64_t NbLignesGrille();
+
+    // The number of tile rows, worked out from YMin, YMax and Pas and kept with the values it came from,
+    // so that a lookup needs no division.
+    int32_t CacheYMin_ = 0, CacheYMax_ = 0, CachePas_ = 0;
+    int64_t CacheNbLignes_ = -1;
+};
