@@ -12,13 +12,13 @@
 
 // ---- TCarre ----
 
-TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteDalle * CoteDalle]), NomFichier_(NomFichier) {
+TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
     try {
         const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
         LireDalle(NomFichier, std::span<uint16_t, 258 * 258>(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
-        for (int J = 0; J < CoteDalle; ++J)
-            for (int I = 0; I < CoteDalle; ++I)
-                Valeurs[J * CoteDalle + I] = grille[J * CoteGrilleFichier + I];
+        for (int J = 0; J < CoteCarre; ++J)
+            for (int I = 0; I < CoteCarre; ++I)
+                Valeurs[J * CoteCarre + I] = grille[J * CoteGrilleFichier + I];
     } catch (...) {
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
@@ -28,9 +28,9 @@ TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteDalle *
 TCarre::~TCarre() = default;
 
 int32_t TCarre::Cellule(int32_t I, int32_t J) const {
-    const int64_t k = int64_t{J} * CoteDalle + I;
+    const int64_t k = int64_t{J} * CoteCarre + I;
     if (k < INT32_MIN || k > INT32_MAX) LeverDebordement();
-    if (k < 0 || k >= CoteDalle * CoteDalle) LeverEtendue();
+    if (k < 0 || k >= CoteCarre * CoteCarre) LeverEtendue();
     if (!Valeurs) throw Erreur("Fichier d'altitude illisible : " + NomFichier_);
     return Valeurs[k];
 }
@@ -81,7 +81,7 @@ TPays::TPays(const std::string& NomFichier) : CheminDalle(MaxDalles), Dalle(MaxD
     lecteur.Lire();
     PrefixeDalles = texte();
     Pas = entier();
-    NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteDalle)), 1);
+    NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
 }
 
 TPays::~TPays() = default;
@@ -129,7 +129,7 @@ bool NomDeDalle(const std::string& nom, const std::string& prefixe, std::string_
 }  // namespace
 
 void TPays::ChercherDalles() {
-    const int32_t NbLignes = Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteDalle)), 1);
+    const int32_t NbLignes = Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteCarre)), 1);
     for (int32_t c = 0; c < NbColonnes; ++c)
         for (int32_t r = 0; r < NbLignes; ++r) {
             const int32_t k = Ajouter(Multiplier(r, NbColonnes), c);
@@ -171,7 +171,7 @@ int64_t TPays::NbLignesGrille() {
     if (CacheNbLignes_ < 0 || CacheYMin_ != YMin || CacheYMax_ != YMax || CachePas_ != Pas) {
         if (Pas == 0) LeverDivisionParZero();
         // In 64 bits nothing overflows; the quotient truncates toward zero like the 32-bit one.
-        CacheNbLignes_ = (int64_t{YMax} - YMin) / (int64_t{Pas} * CoteDalle) + 1;
+        CacheNbLignes_ = (int64_t{YMax} - YMin) / (int64_t{Pas} * CoteCarre) + 1;
         if (CacheNbLignes_ < 0) CacheNbLignes_ = 0;
         CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
     }
@@ -180,8 +180,8 @@ int64_t TPays::NbLignesGrille() {
 
 int32_t TPays::AltitudePoint(int32_t i, int32_t j) {
     // Beyond the east or north edge of the tile grid there is no tile: the altitude of an absent one.
-    if (int64_t{i} >= int64_t{CoteDalle} * NbColonnes || int64_t{j} >= CoteDalle * NbLignesGrille()) return 0;
-    const int32_t c = i / CoteDalle, r = j / CoteDalle;
+    if (int64_t{i} >= int64_t{CoteCarre} * NbColonnes || int64_t{j} >= CoteCarre * NbLignesGrille()) return 0;
+    const int32_t c = i / CoteCarre, r = j / CoteCarre;
     const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return 0;
@@ -189,7 +189,7 @@ int32_t TPays::AltitudePoint(int32_t i, int32_t j) {
         Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
         DalleChargee[k] = true;
     }
-    return Dalle[k]->Cellule(i - CoteDalle * c, j - CoteDalle * r);
+    return Dalle[k]->Cellule(i - CoteCarre * c, j - CoteCarre * r);
 }
 
 int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr int CoteDalle = 256;       // grid points of a tile along each axis
+inline constexpr int CoteCarre = 256;       // grid points of a tile along each axis
 inline constexpr int32_t MaxDalles = 32000;  // tile indexes run from 0 to MaxDalles - 1
 
 // One decoded tile: the 256 x 256 altitudes that begin at the first row and column of its file.
