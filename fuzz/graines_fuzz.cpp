@@ -48,10 +48,12 @@ int main(int argc, char** argv) {
     Ecrire(racine / "liste", "grottes.txt",
            std::string("Gouffre A\t612,5\t345\t850\r\nTrou, le\t700\t400\t12\t5e\r\nAven\t1\t2\r\n3\t4\r\n\r\n"));
     Ecrire(racine / "catalogue", "valeurs.txt",
-           std::string("WGS 84 (GPS),0,EPSG:4326\nLambert 93,4,EPSG:2154\nsans virgule\n,\nmot,7,reste"));
-    Ecrire(racine / "conversion", "definition.txt",
+           std::string("!DEM=Lambert II,4,NTF,-1,6378249.2,6356515.00,46.8d,45.9d,47.7d,2.3d,600000,2200000\n"
+                       "WGS84\tWGS 84 (GPS),0,EPSG:4326\nLAMB93\tLambert 93,4,EPSG:2154\nX\tsans virgule\nY\t,\n"
+                       "Z\tmot,7,reste"));
+    Ecrire(racine / "convertisseur", "definition.txt",
            std::string("!DEM=Lambert II étendu,4,NTF,-1,6378249.2,6356515.00,46.8d,45.898918889d,47.696014444d,"
                        "2.337229167d,600000,2200000"));
-    Ecrire(racine / "conversion", "nom.txt", std::string("LAMB93"));
+    Ecrire(racine / "convertisseur", "nom.txt", std::string("LAMB93"));
     return 0;
 }

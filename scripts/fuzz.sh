@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secondes=${1:-60}
 build=build-fuzz
-cibles=$(sed -n 's/^ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+cibles=$(sed -n 's/^ *ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > "$build.log"
