@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cmake --install build > /dev/null
+cmake --install build --component convertisseur > /dev/null
 demo="$PWD/build/demo"
 if [ ! -f "$demo/LUX.ctp" ]; then
     bash scripts/creer_demo.sh build "$demo"
