@@ -107,6 +107,8 @@ void TGrilleCavites::resizeEvent(QResizeEvent* evenement) {
 
 void TGrilleCavites::updateGeometries() {
     QTableWidget::updateGeometries();
+    // The table's own headers are hidden, so it sets no margin of its own: keep the header row's.
+    if (viewportMargins().top() != HauteurLigne) setViewportMargins(0, HauteurLigne, 0, 0);
     PlacerEntete();
 }
 
