@@ -1,0 +1,209 @@
+// Tile file reading and its two decoders.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "donnees_terrain.h"
+#include "terrain/formatVista.h"
+
+namespace {
+using Octets = std::vector<uint8_t>;
+
+// The worked example's row record: 258 values of 1000.
+const Octets LigneDeMille = {0x00, 0x07, 0x01, 0x03, 0xE8, 0x80, 0x00, 0x81, 0x00};
+
+// A tile file: 2048 header bytes (filled with the byte given), then the records, row 0 first.
+Octets Fichier(const std::vector<Octets>& lignes, uint8_t entete = 0) {
+    Octets f(2048, entete);
+    for (const Octets& l : lignes) f.insert(f.end(), l.begin(), l.end());
+    return f;
+}
+
+// A row record whose packets are literal packets over the given delta-coded bytes.
+Octets Enregistrement(const Octets& ecarts) {
+    Octets paquets;
+    for (size_t i = 0; i < ecarts.size(); i += 128) {
+        const size_t n = std::min<size_t>(128, ecarts.size() - i);
+        paquets.push_back(static_cast<uint8_t>(n - 1));
+        paquets.insert(paquets.end(), ecarts.begin() + i, ecarts.begin() + i + n);
+    }
+    Octets r = {static_cast<uint8_t>(paquets.size() >> 8), static_cast<uint8_t>(paquets.size() & 0xFF)};
+    r.insert(r.end(), paquets.begin(), paquets.end());
+    return r;
+}
+
+// The delta code of a row of 1000 followed by n - 1 zero differences (n values).
+Octets EcartsDeMille(size_t n) {
+    Octets e = {0x03, 0xE8};
+    e.resize(2 + (n - 1), 0x00);
+    return e;
+}
+
+std::string LireErreur(const std::string& chemin) {
+    std::vector<uint16_t> grille(258 * 258);
+    return TexteErreur([&] { LireDalle(chemin, std::span<uint16_t, 258 * 258>(grille.data(), grille.size())); });
+}
+}  // namespace
+
+TEST(LireDalle, ExempleDeLaLigneDeMille) {
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Ecrire("TAA01.dem", Texte(Fichier(std::vector<Octets>(258, LigneDeMille))));
+    std::vector<uint16_t> grille(258 * 258, 7);
+    LireDalle(chemin, std::span<uint16_t, 258 * 258>(grille.data(), grille.size()));
+    EXPECT_EQ(grille, std::vector<uint16_t>(258 * 258, 1000));
+}
+
+TEST(LireDalle, EnteteEtOctetsFinauxQuelconques) {
+    DossierTemporaire dossier;
+    const Grille attendu = GrilleRelief(3);
+    Octets f = EncoderDalle(GrilleDalle(attendu.data(), attendu.size()));
+    for (size_t i = 0; i < 2048; ++i) f[i] = static_cast<uint8_t>(i * 37 + 5);
+    f.insert(f.end(), {0xFF, 0x80, 0x00, 0x12});
+    const std::string chemin = dossier.Ecrire("x.dem", Texte(f));
+    std::vector<uint16_t> grille(258 * 258);
+    LireDalle(chemin, std::span<uint16_t, 258 * 258>(grille.data(), grille.size()));
+    EXPECT_EQ(grille, attendu);
+}
+
+TEST(LireDalle, FichierAbsent) {
+    DossierTemporaire dossier;
+    EXPECT_EQ(LireErreur(dossier / "absent.dem"), "Fichier introuvable");
+}
+
+TEST(DecoderEcarts, ExemplesDeDifferencesEtDeValeurs) {
+    struct Cas {
+        Octets octets;
+        std::vector<uint16_t> valeurs;
+    };
+    const Cas cas[] = {
+        {{0x01, 0x2C, 0x05, 0xFB, 0x80, 0x02, 0x58, 0x7F}, {300, 305, 300, 600, 727}},
+        {{0x00, 0x02, 0xFD}, {2, 65535}},                 // below 0 wraps
+        {{0xFF, 0xFE, 0x05}, {65534, 3}},                 // above 65535 wraps
+        {{0x00, 0x00, 0x81, 0x7F}, {0, 65409, 0}},        // -127 and +127
+        {{0x12, 0x34}, {0x1234}},
+    };
+    for (const Cas& c : cas) {
+        std::vector<uint16_t> valeurs(258, 0);
+        const int n = DecoderEcarts(c.octets.data(), valeurs.data(), static_cast<int>(c.octets.size()));
+        ASSERT_EQ(n, static_cast<int>(c.valeurs.size()));
+        EXPECT_EQ(std::vector<uint16_t>(valeurs.begin(), valeurs.begin() + n), c.valeurs);
+    }
+}
+
+TEST(DecompresserLigne, OctetsDeControle) {
+    struct Cas {
+        Octets paquets;
+        Octets attendu;
+    };
+    Octets cent28(128);
+    for (size_t i = 0; i < cent28.size(); ++i) cent28[i] = static_cast<uint8_t>(i);
+    Octets literal128 = {0x7F};
+    literal128.insert(literal128.end(), cent28.begin(), cent28.end());
+    const Cas cas[] = {
+        {{0x80, 0x2A}, Octets(129, 0x2A)},
+        {{0xFF, 0x2A}, Octets(2, 0x2A)},
+        {{0x00, 0x99}, {0x99}},
+        {literal128, cent28},
+        {{0x01, 0x03, 0xE8, 0x80, 0x00, 0x81, 0x00}, EcartsDeMille(258)},
+    };
+    for (const Cas& c : cas) {
+        Octets sortie(65001);
+        const int n = DecompresserLigne(c.paquets.data(), sortie.data(), static_cast<int>(c.paquets.size()));
+        ASSERT_EQ(n, static_cast<int>(c.attendu.size()));
+        EXPECT_EQ(Octets(sortie.begin(), sortie.begin() + n), c.attendu);
+    }
+}
+
+// Each way a row can be damaged fails the read with the same assertion. Buffers are sized exactly, so
+// that a read or write past them shows under the address sanitizer.
+TEST(DecompresserLigne, PaquetsEndommages) {
+    Octets trop(1008);  // 504 repetitions of 129 bytes: 65016 bytes
+    for (size_t i = 0; i < trop.size(); i += 2) trop[i] = 0x80;
+    Octets juste(1008);  // 503 repetitions of 129 and one literal of 114: exactly 65001 bytes
+    for (size_t i = 0; i < 1006; i += 2) juste[i] = 0x80;
+    juste.resize(1006);
+    juste.push_back(113);
+    juste.resize(juste.size() + 114, 0x11);
+    const std::vector<Octets> endommages = {
+        {},                  // L = 0
+        {0x80},              // a repetition without its byte
+        {0x05, 1, 2, 3},     // a literal announcing 6 bytes
+        {0x00, 0x01, 0x02},  // a control byte without its literal
+        trop,
+    };
+    for (const Octets& paquets : endommages) {
+        std::vector<uint8_t> entree(paquets), sortie(65001);
+        EXPECT_EQ(TexteErreur([&] {
+                      DecompresserLigne(entree.data(), sortie.data(), static_cast<int>(entree.size()));
+                  }),
+                  TexteLigneEndommagee)
+            << "paquets de " << paquets.size() << " octets";
+    }
+    Octets sortie(65001);
+    EXPECT_EQ(DecompresserLigne(juste.data(), sortie.data(), static_cast<int>(juste.size())), 65001);
+}
+
+TEST(DecoderEcarts, EcartsEndommages) {
+    Octets valeur80Courte = EcartsDeMille(256);
+    valeur80Courte.insert(valeur80Courte.end(), {0x80, 0x01});
+    const std::vector<Octets> endommages = {
+        {0x03},                // D = 1
+        {0x03, 0xE8, 0x80},    // 0x80 without its two bytes
+        {0x03, 0xE8, 0x80, 0x01},
+        valeur80Courte,
+        EcartsDeMille(259),    // a 259th value
+    };
+    for (const Octets& octets : endommages) {
+        std::vector<uint8_t> entree(octets);
+        std::vector<uint16_t> valeurs(258);
+        EXPECT_EQ(TexteErreur([&] {
+                      DecoderEcarts(entree.data(), valeurs.data(), static_cast<int>(entree.size()));
+                  }),
+                  TexteLigneEndommagee)
+            << "D = " << octets.size();
+    }
+    std::vector<uint16_t> valeurs(258);
+    Octets vide;
+    EXPECT_EQ(TexteErreur([&] { DecoderEcarts(vide.data(), valeurs.data(), 0); }), TexteLigneEndommagee);
+}
+
+TEST(LireDalle, LignesEndommagees) {
+    const Octets valide = Fichier(std::vector<Octets>(258, LigneDeMille));
+    // L = 65002 with as many bytes stored, so that only L itself is wrong.
+    Octets longue = {0xFD, 0xEA};
+    longue.resize(2 + 65002, 0x00);
+    Octets ecarts80 = EcartsDeMille(257);
+    ecarts80.push_back(0x80);
+    ecarts80.push_back(0x01);  // the value's second byte lies at D
+    struct Cas {
+        const char* nom;
+        Octets fichier;
+    };
+    auto avecLigne = [&](int j, const Octets& ligne) {
+        std::vector<Octets> lignes(258, LigneDeMille);
+        lignes[j] = ligne;
+        return Fichier(lignes);
+    };
+    const std::vector<Cas> cas = {
+        {"vide", {}},
+        {"entete seul", Octets(2048, 0)},
+        {"entete incomplet", Octets(2000, 0)},
+        {"coupe dans la derniere ligne", Octets(valide.begin(), valide.end() - 1)},
+        {"coupe dans la longueur", Octets(valide.begin(), valide.end() - 8)},
+        {"257 enregistrements", Octets(valide.begin(), valide.end() - 9)},
+        {"L superieur a 65001", avecLigne(5, longue)},
+        {"L nul", avecLigne(0, {0x00, 0x00})},
+        {"paquet au-dela de L", avecLigne(100, {0x00, 0x01, 0x80})},
+        {"litteraux au-dela de L", avecLigne(100, {0x00, 0x03, 0x05, 0x03, 0xE8})},
+        {"D inferieur a 2", avecLigne(7, Enregistrement({0x03}))},
+        {"valeur 0x80 au-dela de D", avecLigne(200, Enregistrement(ecarts80))},
+        {"257 valeurs", avecLigne(257, Enregistrement(EcartsDeMille(257)))},
+        {"259 valeurs", avecLigne(256, Enregistrement(EcartsDeMille(259)))},
+    };
+    DossierTemporaire dossier;
+    for (const Cas& c : cas) {
+        const std::string chemin = dossier.Ecrire("endommage.dem", Texte(c.fichier));
+        EXPECT_EQ(LireErreur(chemin), TexteLigneEndommagee) << c.nom;
+    }
+}
