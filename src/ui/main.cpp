@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(TitreApplication);
+    // The application's title for the platform (task bar, window grouping). Not the display name, which
+    // Qt would append to every window caption.
+    QApplication::setApplicationName(TitreApplication);
     InteractionQt interaction;
 
     TForm1 form1(interaction);
