@@ -73,7 +73,8 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
 TEST_F(TestFenetre, LAffichageDemandeLePaysEtLAnnulationNeChangeRien) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QTRY_COMPARE(ui.Journal.size(), size_t{1});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.Journal.empty(); }));
+    ASSERT_EQ(ui.Journal.size(), size_t{1});
     EXPECT_EQ(ui.Journal[0], (InteractionTest::Echange{Genre::ChoisirFichier, "Choix du pays"}));
     EXPECT_EQ(ui.DernierFiltre, "Fichier Pays (*.ctp)");
     EXPECT_EQ(ui.DernierDepartFichier, "*.ctp");
@@ -219,7 +220,7 @@ TEST_F(TestFenetre, LaGrilleSuitLaFenetre) {
     };
     for (const Cas& c : {Cas{500, 420, 265}, Cas{235, 366, 0}, Cas{150, 300, 0}, Cas{370, 374, 135}}) {
         form->resize(c.largeur, form->height() + c.hauteur - form->HauteurExterieure());
-        QTRY_COMPARE(form->HauteurExterieure(), c.hauteur);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->HauteurExterieure() == c.hauteur; })) << c.hauteur;
         EXPECT_EQ(form->Liste_Cavite->height(), c.grille) << c.hauteur;
         EXPECT_EQ(form->Liste_Cavite->width(), form->centralWidget()->width()) << c.hauteur;
         if (c.grille > 0) {
