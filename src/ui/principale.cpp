@@ -255,12 +255,10 @@ void TForm1::Identiques1Click() {
         } else {
             try {
                 const std::string definition = Pays->Definition();
-                if (choixProjection_->ChargerConvertisseur(definition)) {
-                    Modle1Click(Modle1);
-                    if (SystemeModele.NumSysteme == -1) RevenirIdentique();
-                } else {
+                if (choixProjection_->ChargerConvertisseur(definition))
+                    ChoisirSystemeModele();
+                else
                     RevenirIdentique();
-                }
             } catch (...) {
                 // Never stay in the converted mode without a converter and a model system behind it.
                 RevenirIdentique();
@@ -268,8 +266,17 @@ void TForm1::Identiques1Click() {
                 throw;
             }
         }
+    } else if (converti && SystemeModele.NumSysteme == -1) {
+        // The converter is loaded but the model's system was never chosen (its first dialog was
+        // cancelled): ask for it again rather than run without one.
+        ChoisirSystemeModele();
     }
     MajLibelles();
+}
+
+void TForm1::ChoisirSystemeModele() {
+    Modle1Click(Modle1);
+    if (SystemeModele.NumSysteme == -1) RevenirIdentique();
 }
 
 void TForm1::Modle1Click(QObject* sender) {

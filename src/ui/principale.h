@@ -113,6 +113,8 @@ private:
     void CreerControles();
     void CreerMenu();
     void RevenirIdentique();
+    // The choice of the model's system on a switch to the converted mode; back to identical if cancelled.
+    void ChoisirSystemeModele();
     bool ModeIdentique() const;
     // From the points' system into the model's (converted mode only).
     void Convertir(double& X, double& Y);

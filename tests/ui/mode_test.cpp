@@ -89,18 +89,22 @@ TEST_F(TestMode, PremierPassageAnnule) {
     ExpectIdentique();
     EXPECT_TRUE(dialogue->ConvertisseurCharge);
     EXPECT_EQ(form->SystemeModele.NumSysteme, -1);
-    // The converter stays loaded: the next switch asks nothing, and with no system chosen the captions
-    // can't be made, which the error report tells; the menu stays in the converted mode.
+    // The converter stays loaded and is not loaded again; the next switch asks for the model's system
+    // once more, and a second cancel leads back to the identical mode without any error.
     Basculer();
-    EXPECT_EQ(Dialogues(ui), 1);
-    ExpectConverti();
-    EXPECT_EQ(ui.Rapports, QStringList{"Système non défini (projections, ligne 365)"});
+    EXPECT_EQ(Dialogues(ui), 2);
+    ExpectIdentique();
+    EXPECT_TRUE(ui.Rapports.isEmpty());
     ExpectLibelles("X (m)", "Y (m)");
-    // Choosing a system clears that state.
+    // Confirming it this time gives both records that choice.
     ui.ReponsesDialogue.push_back(Choisir{Lambert93, 1});
-    form->Point1->trigger();
+    Basculer();
+    EXPECT_EQ(Dialogues(ui), 3);
+    ExpectConverti();
     ExpectLibelles("X (km)", "Y (km)");
     EXPECT_EQ(form->SystemeModele, (TCoordSystem{Lambert93, 6, 0}));
+    EXPECT_EQ(form->SystemePoints, form->SystemeModele);
+    EXPECT_TRUE(ui.Rapports.isEmpty());
 }
 
 TEST_F(TestMode, PassagesSuivantsSansDialogue) {
