@@ -1,6 +1,9 @@
 #include "terrain_model.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "platform/dossiers.h"
 #include "platform/fichiers.h"
@@ -27,12 +30,10 @@ TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre *
 
 TCarre::~TCarre() = default;
 
-int32_t TCarre::Cellule(int32_t I, int32_t J) const {
-    const int64_t k = int64_t{J} * CoteCarre + I;
+void TCarre::EchecCellule(int64_t k) const {
     if (k < INT32_MIN || k > INT32_MAX) LeverDebordement();
     if (k < 0 || k >= CoteCarre * CoteCarre) LeverEtendue();
-    if (!Valeurs) throw Erreur("Fichier d'altitude illisible : " + NomFichier_);
-    return Valeurs[k];
+    throw Erreur("Fichier d'altitude illisible : " + NomFichier_);
 }
 
 // ---- TPays: the country file ----
@@ -167,20 +168,49 @@ void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
     GY = (Y - YMin) / Pas;
 }
 
-int64_t TPays::NbLignesGrille() {
-    if (CacheNbLignes_ < 0 || CacheYMin_ != YMin || CacheYMax_ != YMax || CachePas_ != Pas) {
-        if (Pas == 0) LeverDivisionParZero();
-        // In 64 bits nothing overflows; the quotient truncates toward zero like the 32-bit one.
-        CacheNbLignes_ = (int64_t{YMax} - YMin) / (int64_t{Pas} * CoteCarre) + 1;
-        if (CacheNbLignes_ < 0) CacheNbLignes_ = 0;
-        CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
+namespace {
+// Rounding halves to even and truncation toward zero with the range error, giving exactly what Arrondi32
+// and Tronque32 give, without their library calls on the lookups' path. Adding and then removing
+// 2^(digits-1) rounds a smaller magnitude to a whole number in the default rounding mode (nearest, halves
+// to even); values near or beyond the 32-bit limits, and NaN, take the general path.
+template <typename Reel>
+constexpr Reel Aimant() {
+    Reel a = 1;
+    for (int i = 1; i < std::numeric_limits<Reel>::digits; ++i) a *= 2;
+    return a;
+}
+
+template <typename Reel>
+inline int32_t ArrondiPair(Reel x) {
+    const Reel m = x < 0 ? -x : x;
+    if (FLT_EVAL_METHOD == 0 && m < Reel{2147483647.0}) {
+        const Reel r = (m + Aimant<Reel>()) - Aimant<Reel>();
+        // Through double, whose conversion to an integer is cheaper than the extended one.
+        return static_cast<int32_t>(static_cast<double>(x < 0 ? -r : r));
     }
+    // Whole after rounding, and so exact in double for the range check.
+    const Reel bas = std::floor(x), ecart = x - bas;
+    const Reel r = ecart > Reel{0.5} || (ecart == Reel{0.5} && std::fmod(bas, Reel{2}) != 0) ? bas + 1 : bas;
+    return Arrondi32(static_cast<double>(r));
+}
+
+inline int32_t Tronque(double x) {
+    if (x > -2147483648.0 && x < 2147483648.0) return static_cast<int32_t>(x);
+    return Tronque32(x);
+}
+}  // namespace
+
+int64_t TPays::CalculerNbLignes() {
+    if (Pas == 0) LeverDivisionParZero();
+    // In 64 bits nothing overflows; the quotient truncates toward zero like the 32-bit one.
+    CacheNbLignes_ = std::max<int64_t>((int64_t{YMax} - YMin) / (int64_t{Pas} * CoteCarre) + 1, 0);
+    CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
     return CacheNbLignes_;
 }
 
-int32_t TPays::AltitudePoint(int32_t i, int32_t j) {
+[[gnu::always_inline]] inline int32_t TPays::AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ) {
     // Beyond the east or north edge of the tile grid there is no tile: the altitude of an absent one.
-    if (int64_t{i} >= int64_t{CoteCarre} * NbColonnes || int64_t{j} >= CoteCarre * NbLignesGrille()) return 0;
+    if (i >= LimiteI || j >= LimiteJ) return 0;
     const int32_t c = i / CoteCarre, r = j / CoteCarre;
     const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
     if (k < 0 || k >= MaxDalles) LeverEtendue();
@@ -193,21 +223,18 @@ int32_t TPays::AltitudePoint(int32_t i, int32_t j) {
 }
 
 int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
-    if (ModeAltitude == 1) return AltitudePoint(Arrondi32(GX), Arrondi32(GY));
-    if (ModeAltitude != 2) return 0;
-    const int32_t i0 = Tronque32(GX), j0 = Tronque32(GY);
+    if (ModeAltitude != 1 && ModeAltitude != 2) return 0;
+    const int64_t LimiteI = int64_t{CoteCarre} * NbColonnes, LimiteJ = CoteCarre * NbLignesGrille();
+    if (ModeAltitude == 1) return AltitudePoint(ArrondiPair(GX), ArrondiPair(GY), LimiteI, LimiteJ);
+    const int32_t i0 = Tronque(GX), j0 = Tronque(GY);
     // The neighbours at +1 are whole grid coordinates too; past the 32-bit range they are the range error.
     if (i0 == INT32_MAX || j0 == INT32_MAX) LeverEtendue();
     const long double fx = GX - i0, fy = GY - j0;
-    const int32_t A00 = AltitudePoint(i0, j0);
-    const int32_t A01 = AltitudePoint(i0, j0 + 1);
-    const int32_t A10 = AltitudePoint(i0 + 1, j0);
-    const int32_t A11 = AltitudePoint(i0 + 1, j0 + 1);
+    const int32_t A00 = AltitudePoint(i0, j0, LimiteI, LimiteJ);
+    const int32_t A01 = AltitudePoint(i0, j0 + 1, LimiteI, LimiteJ);
+    const int32_t A10 = AltitudePoint(i0 + 1, j0, LimiteI, LimiteJ);
+    const int32_t A11 = AltitudePoint(i0 + 1, j0 + 1, LimiteI, LimiteJ);
     const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
-    // Rounded halves to even on the extended sum itself, then narrowed with the range check.
-    const long double bas = std::floor(s);
-    const long double ecart = s - bas;
-    long double arrondi = bas;
-    if (ecart > 0.5L || (ecart == 0.5L && std::fmod(bas, 2.0L) != 0)) arrondi = bas + 1;
-    return Arrondi32(static_cast<double>(arrondi));
+    // Rounded halves to even on the extended sum itself.
+    return ArrondiPair(s);
 }

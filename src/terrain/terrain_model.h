@@ -28,8 +28,16 @@ public:
     std::unique_ptr<uint16_t[]> Valeurs;
 
 private:
+    [[noreturn]] void EchecCellule(int64_t k) const;
     std::string NomFichier_;
 };
+
+inline int32_t TCarre::Cellule(int32_t I, int32_t J) const {
+    const int64_t k = int64_t{J} * CoteCarre + I;
+    // One test for the three failures; the cold path tells them apart.
+    if (static_cast<uint64_t>(k) >= uint64_t{CoteCarre} * CoteCarre || !Valeurs) EchecCellule(k);
+    return Valeurs[k];
+}
 
 class TPays {
 public:
@@ -65,8 +73,14 @@ public:
 
 private:
     void ParcourirDossier(const std::string& D, int32_t NbLignes);
-    int32_t AltitudePoint(int32_t i, int32_t j);
-    int64_t NbLignesGrille();
+    // The altitude at the whole grid point (i, j); LimiteI and LimiteJ are the first grid column and row
+    // beyond the tile grid.
+    int32_t AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ);
+    int64_t NbLignesGrille() {
+        if (CacheNbLignes_ >= 0 && CacheYMin_ == YMin && CacheYMax_ == YMax && CachePas_ == Pas) return CacheNbLignes_;
+        return CalculerNbLignes();
+    }
+    int64_t CalculerNbLignes();
 
     // The number of tile rows, worked out from YMin, YMax and Pas and kept with the values it came from,
     // so that a lookup needs no division.

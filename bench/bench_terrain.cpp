@@ -1,0 +1,192 @@
+// Speed of the terrain model: tile decoding, altitude lookups and the tile scan.
+//
+//   bench_terrain [Google Benchmark options]
+//   bench_terrain --creer-arbre DIR   writes the scan's tree of 2000 tile files into DIR and stops,
+//                                     so that another tool can be timed on the same tree.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fichiers.h"
+#include "terrain/formatVista.h"
+#include "terrain/terrain_model.h"
+#include "tools/dalle/ecriture_dalle.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int64_t OctetsDecodes = 258 * 258 * 2;  // the values of one tile, as 16-bit numbers
+
+// Terrain-like values: smooth relief, a little noise, a flat lake where it dips low.
+std::vector<uint16_t> Relief(uint32_t graine) {
+    std::mt19937 hasard(graine);
+    std::vector<uint16_t> g(258 * 258);
+    const double phase = graine % 17;
+    for (int j = 0; j < 258; ++j)
+        for (int i = 0; i < 258; ++i) {
+            double v = 600 + 250 * std::sin((i + phase) / 37.0) * std::cos((j - phase) / 53.0) + 0.8 * (i + j);
+            v = std::max(v, 450.0) + (v > 450.0 ? static_cast<int>(hasard() % 7) - 3 : 0);
+            g[size_t(j) * 258 + i] = static_cast<uint16_t>(v);
+        }
+    return g;
+}
+
+// A folder under the temporary directory, removed at the end.
+struct Dossier {
+    fs::path chemin;
+    Dossier() {
+        std::string modele = (fs::temp_directory_path() / "bench-terrain-XXXXXX").string();
+        if (!::mkdtemp(modele.data())) std::abort();
+        chemin = modele;
+    }
+    ~Dossier() {
+        std::error_code e;
+        fs::remove_all(chemin, e);
+    }
+};
+
+void Ecrire(const fs::path& chemin, const std::vector<uint8_t>& octets) {
+    fs::create_directories(chemin.parent_path());
+    EcrireFichier(chemin.string(), octets);
+}
+
+std::vector<uint8_t> FichierRelief(uint32_t graine) {
+    const std::vector<uint16_t> g = Relief(graine);
+    return EncoderDalle(GrilleDalle(g.data(), g.size()));
+}
+
+void DecodageMemoire(benchmark::State& etat) {
+    const std::vector<uint8_t> fichier = FichierRelief(1);
+    std::vector<uint8_t> octets(TailleTamponLigne);
+    std::vector<uint16_t> grille(258 * 258);
+    for (auto _ : etat) {
+        size_t p = TailleEnteteDalle;
+        for (int j = 0; j < 258; ++j) {
+            const int L = fichier[p] << 8 | fichier[p + 1];
+            const int D = DecompresserLigne(fichier.data() + p + 2, octets.data(), L);
+            p += 2 + size_t(L);
+            benchmark::DoNotOptimize(DecoderEcarts(octets.data(), grille.data() + j * 258, D));
+        }
+        benchmark::ClobberMemory();
+    }
+    etat.SetBytesProcessed(etat.iterations() * OctetsDecodes);
+    etat.counters["octets_fichier"] = static_cast<double>(fichier.size());
+}
+BENCHMARK(DecodageMemoire);
+
+void LectureFichier(benchmark::State& etat) {
+    Dossier dossier;
+    const std::string chemin = (dossier.chemin / "TAA01.dem").string();
+    Ecrire(chemin, FichierRelief(1));
+    std::vector<uint16_t> grille(258 * 258);
+    for (auto _ : etat) {
+        LireDalle(chemin, std::span<uint16_t, 258 * 258>(grille.data(), grille.size()));
+        benchmark::ClobberMemory();
+    }
+    etat.SetBytesProcessed(etat.iterations() * OctetsDecodes);
+}
+BENCHMARK(LectureFichier);
+
+void CreationCarre(benchmark::State& etat) {
+    Dossier dossier;
+    const std::string chemin = (dossier.chemin / "TAA01.dem").string();
+    Ecrire(chemin, FichierRelief(1));
+    for (auto _ : etat) {
+        TCarre carre(chemin);
+        benchmark::DoNotOptimize(carre.Valeurs.get());
+    }
+    etat.SetBytesProcessed(etat.iterations() * OctetsDecodes);
+}
+BENCHMARK(CreationCarre);
+
+// A country of n x n tiles of Pas 1, every tile decoded before the timing.
+struct PaysCharge {
+    Dossier dossier;
+    std::unique_ptr<TPays> pays;
+    explicit PaysCharge(int n) {
+        DescriptionPays d;
+        d.XMax = n * 256 - 1, d.YMax = n * 256 - 1, d.Pas = 1;
+        Ecrire(dossier.chemin / "pays.ctp", EncoderFichierPays(d));
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r)
+                Ecrire(dossier.chemin / "dalles" / NomDalle("T", c, r), FichierRelief(uint32_t(c * n + r)));
+        pays = std::make_unique<TPays>((dossier.chemin / "pays.ctp").string());
+        pays->DossierDalles = (dossier.chemin / "dalles").string();
+        pays->ChercherDalles();
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r) pays->Altitude(1, c * 256 + 1, r * 256 + 1);
+    }
+};
+
+std::vector<std::pair<double, double>> PointsAuHasard(int n) {
+    std::mt19937 hasard(42);
+    std::uniform_real_distribution<double> u(0.0, n * 256 - 1);
+    std::vector<std::pair<double, double>> points(4096);
+    for (auto& p : points) p = {u(hasard), u(hasard)};
+    return points;
+}
+
+// Random points over n x n decoded tiles: one tile (128 KiB) stays in the processor's caches,
+// 16 tiles (2 MiB) much less so.
+void Recherche(benchmark::State& etat, int32_t mode) {
+    const int n = static_cast<int>(etat.range(0));
+    PaysCharge f(n);
+    const auto points = PointsAuHasard(n);
+    size_t k = 0;
+    for (auto _ : etat) {
+        const auto& [gx, gy] = points[k++ & 4095];
+        benchmark::DoNotOptimize(f.pays->Altitude(mode, gx, gy));
+    }
+    etat.SetItemsProcessed(etat.iterations());
+}
+BENCHMARK_CAPTURE(Recherche, PlusProche, 1)->Arg(1)->Arg(4);
+BENCHMARK_CAPTURE(Recherche, Bilineaire, 2)->Arg(1)->Arg(4);
+
+// 2000 tile files (a country of 50 x 40 tiles) in 10 folders of 10 sub-folders of 20 files each.
+void CreerArbre(const fs::path& racine) {
+    int k = 0;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b)
+            for (int n = 0; n < 20; ++n, ++k) {
+                const fs::path p = racine / ("zone" + std::to_string(a)) / ("bloc" + std::to_string(b)) /
+                                   NomDalle("T", k % 50, k / 50);
+                fs::create_directories(p.parent_path());
+                std::ofstream(p, std::ios::binary).put('\0');
+            }
+}
+
+void Parcours(benchmark::State& etat) {
+    Dossier dossier;
+    CreerArbre(dossier.chemin / "dalles");
+    DescriptionPays d;
+    d.XMax = 50 * 256 - 1, d.YMax = 40 * 256 - 1, d.Pas = 1;
+    Ecrire(dossier.chemin / "pays.ctp", EncoderFichierPays(d));
+    TPays pays((dossier.chemin / "pays.ctp").string());
+    pays.DossierDalles = (dossier.chemin / "dalles").string();
+    for (auto _ : etat) pays.ChercherDalles();
+    int trouvees = 0;
+    for (bool present : pays.DallePresente) trouvees += present;
+    etat.counters["dalles"] = trouvees;
+}
+BENCHMARK(Parcours)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--creer-arbre") == 0) {
+        CreerArbre(argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
