@@ -207,3 +207,26 @@ TEST(LireDalle, LignesEndommagees) {
         EXPECT_EQ(LireErreur(chemin), TexteLigneEndommagee) << c.nom;
     }
 }
+
+// Every position of a 0x80 item, with one-byte differences of both signs around it, decodes to the
+// values that adding the differences one by one gives.
+TEST(DecoderEcarts, ValeurAChaquePosition) {
+    for (int t = 1; t < 258; ++t) {
+        Octets octets = {0xFF, 0xF0};
+        std::vector<uint16_t> attendu = {0xFFF0};
+        for (int i = 1; i < 258; ++i) {
+            if (i == t || i == t + 17) {
+                const uint16_t v = static_cast<uint16_t>(40000 + i);
+                octets.insert(octets.end(), {0x80, static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v & 0xFF)});
+                attendu.push_back(v);
+            } else {
+                const int d = (i * 37) % 255 - 127;  // -127 to +127
+                octets.push_back(static_cast<uint8_t>(d));
+                attendu.push_back(static_cast<uint16_t>(attendu.back() + d));
+            }
+        }
+        std::vector<uint16_t> valeurs(258);
+        ASSERT_EQ(DecoderEcarts(octets.data(), valeurs.data(), static_cast<int>(octets.size())), 258) << t;
+        ASSERT_EQ(valeurs, attendu) << t;
+    }
+}
