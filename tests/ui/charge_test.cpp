@@ -1,0 +1,79 @@
+// The largest cave list the import takes (31998 characters, over a thousand rows) over a few hundred
+// tiles: every row gets its value and the memory held is the decoded tiles plus a small constant.
+#include <malloc.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
+#include "fenetre_essai.h"
+
+namespace {
+constexpr int Colonnes = 20, Lignes = 20, PasCharge = 10, DallesVisees = 300;
+constexpr int32_t XMinCharge = 100000, YMinCharge = 300000;
+
+size_t TasUtilise() { return mallinfo2().uordblks; }
+
+bool SousAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+}  // namespace
+
+class TestCharge : public TestFenetre {};
+
+TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
+    DescriptionPays pays = PaysEssai();
+    pays.XMin = XMinCharge;
+    pays.YMin = YMinCharge;
+    pays.Pas = PasCharge;
+    pays.XMax = XMinCharge + (Colonnes * 256 - 1) * PasCharge;
+    pays.YMax = YMinCharge + (Lignes * 256 - 1) * PasCharge;
+    Charger(CreerPays("grand", pays));
+    ASSERT_TRUE(form->Pays);
+
+    // Row i lies in tile i mod 300, at a cell whose bilinear neighbours stay in the same tile; its
+    // recorded altitude is the model's minus (i mod 250), which is then its expected error.
+    std::string texte;
+    std::vector<int> attendus;
+    for (int i = 0;; ++i) {
+        const int dalle = i % DallesVisees, c = dalle % Colonnes, r = dalle / Colonnes;
+        const int gi = c * 256 + (i * 37) % 255, gj = r * 256 + (i * 53) % 255;
+        const std::string ligne = "C" + std::to_string(i) + "\t" + std::to_string(XMinCharge + gi * PasCharge) + "\t" +
+                                  std::to_string(YMinCharge + gj * PasCharge) + "\t" +
+                                  std::to_string(AltitudeEssai(gi, gj) - i % 250) + "\r\n";
+        if (texte.size() + ligne.size() > 31998) break;
+        texte += ligne;
+        attendus.push_back(i % 250);
+    }
+    texte.insert(1, std::string(31998 - texte.size(), 'x'));  // the first cave's name fills the buffer
+    ASSERT_EQ(texte.size(), 31998u);
+    ASSERT_GT(attendus.size(), 1000u);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
+
+    const auto echanges = ui.Journal.size();
+    const size_t avant = TasUtilise();
+    form->Button3->click();
+    const size_t apres = TasUtilise();
+
+    EXPECT_EQ(ui.Journal.size(), echanges) << ui.Journal.back().texte.toStdString();  // no warning
+    ASSERT_GE(form->Liste_Cavite->rowCount(), static_cast<int>(attendus.size()) + 1);
+    for (size_t i = 0; i < attendus.size(); ++i)
+        ASSERT_EQ(Cellule(4, static_cast<int>(i) + 1), QString::number(attendus[i])) << "row " << i + 1;
+
+    size_t decodees = 0;
+    for (bool chargee : form->Pays->DalleChargee) decodees += chargee;
+    EXPECT_EQ(decodees, static_cast<size_t>(DallesVisees));
+    if (!SousAddressSanitizer()) {
+        // The grid's cells of about 1100 rows and the allocator's own bookkeeping stay under 3 MiB.
+        const size_t tuiles = decodees * 65536 * sizeof(uint16_t);
+        EXPECT_GE(apres - avant, tuiles);
+        EXPECT_LE(apres - avant, tuiles + (3u << 20));
+    }
+}
