@@ -13,6 +13,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # shellcheck disable=SC2086
 cmake --build "$build" --parallel "$(nproc)" --target graines_fuzz $cibles
 rm -rf "$build/graines" && "$build/fuzz/graines_fuzz" "$build/graines"
+cp data/demo/grottes.txt "$build/graines/liste/"
 mkdir -p "$build/trouvailles" "$build/journaux"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
