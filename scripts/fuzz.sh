@@ -9,7 +9,7 @@ build=build-fuzz
 cibles=$(sed -n 's/^ *ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > "$build.log"
+      -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > /dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" --parallel "$(nproc)" --target graines_fuzz $cibles
 rm -rf "$build/graines" && "$build/fuzz/graines_fuzz" "$build/graines"
