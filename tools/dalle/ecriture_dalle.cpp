@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 #include "runtime/erreurs.h"
@@ -36,26 +37,35 @@ std::vector<uint8_t> CodeEcarts(std::span<const uint16_t, CoteFichierDalle> vale
 }
 
 // The shortest run-length packing of the bytes: for every suffix, the cheapest first packet among a
-// literal of 1 to 128 bytes and a repetition of 2 to 129 equal bytes.
+// literal of 1 to 128 bytes and a repetition of 2 to 129 equal bytes. The cheapest end of each kind of
+// packet is kept in a sliding-window minimum, so the work grows linearly with the row.
 std::vector<uint8_t> Paquets(const std::vector<uint8_t>& octets) {
     const int n = static_cast<int>(octets.size());
     std::vector<int> cout(n + 1, 0), longueur(n + 1, 0);
     std::vector<bool> repetition(n + 1, false);
-    std::vector<int> egaux(n + 1, 0);  // equal bytes starting at each position
-    for (int i = n - 1; i >= 0; --i) egaux[i] = (i + 1 < n && octets[i] == octets[i + 1]) ? egaux[i + 1] + 1 : 1;
+    // Candidate ends j of the packet that starts at i, smallest j at the back; the front holds the
+    // cheapest one. Literals cost 1 + (j - i) + cout[j], repetitions 2 + cout[j].
+    std::deque<int> litteraux, repetitions;
+    auto coutLitteral = [&](int j) { return j + cout[j]; };
     for (int i = n - 1; i >= 0; --i) {
-        int meilleur = INT32_MAX;
-        for (int k = 1; k <= LiterauxMax && i + k <= n; ++k) {
-            if (1 + k + cout[i + k] < meilleur) {
-                meilleur = 1 + k + cout[i + k];
-                longueur[i] = k;
-                repetition[i] = false;
-            }
-        }
-        for (int k = 2; k <= RepetitionMax && k <= egaux[i]; ++k) {
-            if (2 + cout[i + k] < meilleur) {
-                meilleur = 2 + cout[i + k];
-                longueur[i] = k;
+        const int j = i + 1;
+        while (!litteraux.empty() && coutLitteral(litteraux.back()) >= coutLitteral(j)) litteraux.pop_back();
+        litteraux.push_back(j);
+        while (litteraux.front() > i + LiterauxMax) litteraux.pop_front();
+        int meilleur = 1 - i + coutLitteral(litteraux.front());
+        longueur[i] = litteraux.front() - i;
+        repetition[i] = false;
+
+        if (i + 1 < n && octets[i] == octets[i + 1]) {
+            // A run of equal bytes, met from its end: a new run starts the window afresh.
+            if (i + 2 >= n || octets[i + 2] != octets[i]) repetitions.clear();
+            const int fin = i + 2;
+            while (!repetitions.empty() && cout[repetitions.back()] >= cout[fin]) repetitions.pop_back();
+            repetitions.push_back(fin);
+            while (repetitions.front() > i + RepetitionMax) repetitions.pop_front();
+            if (2 + cout[repetitions.front()] < meilleur) {
+                meilleur = 2 + cout[repetitions.front()];
+                longueur[i] = repetitions.front() - i;
                 repetition[i] = true;
             }
         }
