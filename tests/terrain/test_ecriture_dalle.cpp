@@ -1,7 +1,10 @@
 // The tile writer, checked by decoding what it writes, and the country-file writer through TPays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <random>
 
 #include "donnees_terrain.h"
 #include "terrain/formatVista.h"
@@ -83,6 +86,42 @@ TEST(EncoderLigne, PaquetsLesPlusCourts) {
         const int D = DecompresserLigne(ligne.data() + 2, octets.data(), static_cast<int>(ligne.size() - 2));
         ASSERT_EQ(DecoderEcarts(octets.data(), valeurs.data(), D), 258) << c.nom;
         EXPECT_TRUE(std::equal(valeurs.begin(), valeurs.end(), c.valeurs.begin())) << c.nom;
+    }
+}
+
+// The packing of random rows against a plain search over every first packet of every suffix.
+TEST(EncoderLigne, AussiCourtQueLaRechercheComplete) {
+    auto plusCourt = [](const std::vector<uint8_t>& o) {
+        const int n = static_cast<int>(o.size());
+        std::vector<int> cout(n + 1, 0);
+        for (int i = n - 1; i >= 0; --i) {
+            int meilleur = INT32_MAX;
+            for (int k = 1; k <= 128 && i + k <= n; ++k) meilleur = std::min(meilleur, 1 + k + cout[i + k]);
+            for (int k = 2; k <= 129 && i + k <= n && o[i + k - 1] == o[i]; ++k)
+                meilleur = std::min(meilleur, 2 + cout[i + k]);
+            cout[i] = meilleur;
+        }
+        return cout[0];
+    };
+    std::mt19937 hasard(11);
+    for (int essai = 0; essai < 400; ++essai) {
+        std::array<uint16_t, 258> v;
+        v[0] = static_cast<uint16_t>(hasard());
+        for (int i = 1; i < 258; ++i) {
+            const unsigned r = hasard() % 100;
+            const int ecart = essai % 3 == 0 ? (r < 60 ? 0 : r < 80 ? 1 : -1)
+                              : essai % 3 == 1 ? (r < 85 ? 0 : static_cast<int>(hasard() % 5))
+                                               : (r < 30 ? 0 : r < 60 ? 2 : r < 90 ? -2 : 500);
+            v[i] = static_cast<uint16_t>(v[i - 1] + ecart);
+        }
+        const std::vector<uint8_t> ligne = EncoderLigne(v);
+        std::vector<uint8_t> octets(65001);
+        std::vector<uint16_t> valeurs(258);
+        const int L = ligne[0] * 256 + ligne[1];
+        const int D = DecompresserLigne(ligne.data() + 2, octets.data(), L);
+        ASSERT_EQ(DecoderEcarts(octets.data(), valeurs.data(), D), 258);
+        ASSERT_TRUE(std::equal(valeurs.begin(), valeurs.end(), v.begin())) << essai;
+        ASSERT_EQ(L, plusCourt(std::vector<uint8_t>(octets.begin(), octets.begin() + D))) << essai;
     }
 }
 
