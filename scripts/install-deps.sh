@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build, the tests and the tools need, only when some are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev libgl-dev
+          qt6-base-dev qt6-translations-l10n libgl-dev
           libproj-dev proj-bin proj-data
           libgdal-dev
           libgtest-dev libgmock-dev libbenchmark-dev

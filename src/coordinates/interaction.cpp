@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 
 namespace {
 void Boite(QMessageBox::Icon icone, const QString& titre, const QString& texte) {
     QMessageBox boite(icone, titre, texte, QMessageBox::Ok, QApplication::activeWindow());
+    // A short message makes a box narrower than its caption, which the window frame then cuts.
+    const int largeurTitre = QFontMetrics(boite.font()).horizontalAdvance(titre) + 80;
+    boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(largeurTitre));
     boite.exec();
 }
 }  // namespace
@@ -30,7 +34,7 @@ std::optional<QString> InteractionQt::ChoisirFichier(QWidget* parent, const QStr
 std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QString& depart) {
     // The toolkit's own dialog, read-only, so that no folder can be created from it.
     const QString dossier = QFileDialog::getExistingDirectory(
-        parent, QString(), depart,
+        parent, QStringLiteral("Répertoire des fichiers d'altitude"), depart,
         QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
     if (dossier.isEmpty()) return std::nullopt;
     return dossier;

@@ -1,5 +1,7 @@
 // The program's entry: the application title, the windows in their order, then the event loop.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "coordinates/interaction.h"
 #include "coordinates/projections.h"
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     // The application's title for the platform (task bar, window grouping). Not the display name, which
     // Qt would append to every window caption.
     QApplication::setApplicationName(TitreApplication);
+    // The toolkit's own dialogs (file choice, buttons) speak the program's language.
+    QTranslator traductions;
+    if (traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traductions);
     InteractionQt interaction;
 
     TForm1 form1(interaction);
