@@ -1,0 +1,81 @@
+// The converted mode end to end with the conversion library on PROJ: a point and a cave typed in WGS 84
+// decimal degrees get the altitude of the same place typed in the country's Lambert II étendu metres.
+#include <proj.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+
+#include "coordinates/radio_group.h"
+#include "fenetre_essai.h"
+
+namespace {
+// The WGS 84 latitude and longitude of a Lambert II étendu point, by PROJ itself. RGF93 stands for WGS 84
+// here (PROJ holds them equal), which keeps the NTF grid shift in the path.
+void VersWgs84(double x, double y, double& latitude, double& longitude) {
+    PJ_CONTEXT* contexte = proj_context_create();
+    PJ* operation = proj_create_crs_to_crs(contexte, "EPSG:27572", "EPSG:4171", nullptr);
+    ASSERT_NE(operation, nullptr);
+    PJ_COORD point = proj_trans(operation, PJ_FWD, proj_coord(x, y, 0, 0));
+    latitude = point.lpzt.lam;  // EPSG:4171 is latitude first
+    longitude = point.lpzt.phi;
+    proj_destroy(operation);
+    proj_context_destroy(contexte);
+}
+
+// A dialog script: select a catalogue entry and an item of its unit group, then press OK.
+InteractionTest::Script Choisir(int entree, int unite) {
+    return [=](QDialog& d) {
+        d.findChild<QComboBox*>("Systeme")->setCurrentIndex(entree);
+        const bool geographique = d.findChild<TRadioGroup*>("Unite")->isVisible();
+        d.findChild<TRadioGroup*>(geographique ? "Unite" : "Metrique")->SetItemIndex(unite);
+        return InteractionTest::Cliquer("OKBtn")(d);
+    };
+}
+}  // namespace
+
+class TestConvertisseurReel : public TestFenetre {};
+
+TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
+    // A country near Paris whose altitude is linear, 500 + i + 3 j, so that a bilinear lookup gives
+    // 500 + GX + 3 GY exactly; the point (200.2, 100) of the grid reads 1000.2, rounded 1000.
+    DescriptionPays pays = PaysEssai();
+    pays.XMin = 600000;
+    pays.YMin = 2420000;
+    pays.XMax = pays.XMin + 511 * pays.Pas;
+    pays.YMax = pays.YMin + 255 * pays.Pas;
+    Charger(CreerPays("paris", pays));
+    ASSERT_TRUE(form->Pays);
+    const double x = 610010, y = 2425000;
+    const QString attendu = QStringLiteral("1000 m, (x=10010;y=5000)");
+    EXPECT_EQ(Requete("610010", "2425000"), attendu);
+
+    dialogue = std::make_unique<TChoix_projection>(ui, nullptr, DOSSIER_CONVERTISSEUR_REEL);
+    form->DefinirChoixProjection(dialogue.get());
+    ui.ReponsesDialogue.push_back(Choisir(0, 0));  // the model's own system, in metres
+    form->Identiques1->trigger();
+    ASSERT_EQ(ui.Messages, QStringList{attendu}) << ui.Messages.join('\n').toStdString();  // no binding message
+    ASSERT_TRUE(ui.Rapports.isEmpty()) << ui.Rapports.join('\n').toStdString();
+    ASSERT_FALSE(form->Identiques1->isChecked());
+    int wgs84 = -1;
+    for (int i = 0; i < dialogue->NbSystemes; ++i)
+        if (dialogue->NomsSystemes[static_cast<size_t>(i)] == "WGS84") wgs84 = i;
+    ASSERT_GT(wgs84, 0);
+    ui.ReponsesDialogue.push_back(Choisir(wgs84, 2));  // WGS 84 in decimal degrees, from Greenwich
+    form->Point1->trigger();
+    ASSERT_EQ(form->SystemePoints, (TCoordSystem{wgs84, 2, 1}));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Lat(°.déc)"));
+
+    double latitude = 0, longitude = 0;
+    VersWgs84(x, y, latitude, longitude);
+    const QString lat = QString::number(latitude, 'f', 10), lon = QString::number(longitude, 'f', 10);
+    EXPECT_EQ(Requete(lat, lon), attendu);
+
+    // The same place in the cave list, with a decimal comma as a spreadsheet writes it.
+    QString ligne = QStringLiteral("Aven\t%1\t%2\t990\r\n").arg(lat, lon);
+    ligne.replace('.', ',');
+    QGuiApplication::clipboard()->setText(ligne);
+    form->Button3->click();
+    EXPECT_EQ(Ligne(1), (QStringList{"Aven", lat, lon, "990", "10"}));
+}
