@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
@@ -16,8 +15,8 @@
 #include <vector>
 
 #include "coordinates/projections.h"
-#include "coordinates/radio_group.h"
 #include "dalle/ecriture_dalle.h"
+#include "choix_systeme.h"
 #include "interaction_test.h"
 #include "ui/grille_cavites.h"
 #include "ui/principale.h"
@@ -57,14 +56,6 @@ void Charger(TForm1& form, InteractionTest& ui, const QString& fichier) {
     form.Pays1->trigger();
 }
 
-InteractionTest::Script Choisir(int entree, int unite) {
-    return [=](QDialog& d) {
-        d.findChild<QComboBox*>("Systeme")->setCurrentIndex(entree);
-        const bool geographique = d.findChild<TRadioGroup*>("Unite")->isVisible();
-        d.findChild<TRadioGroup*>(geographique ? "Unite" : "Metrique")->SetItemIndex(unite);
-        return InteractionTest::Cliquer("OKBtn")(d);
-    };
-}
 
 QTemporaryDir& Racine() {
     static QTemporaryDir racine;
@@ -112,7 +103,7 @@ void BM_ListeConvertie1000(benchmark::State& state) {
     Charger(form, ui, fichier);
     TChoix_projection dialogue(ui, nullptr, DOSSIER_CONVERTISSEUR);
     form.DefinirChoixProjection(&dialogue);
-    ui.ReponsesDialogue.push_back(Choisir(0, 0));
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(0, 0));
     form.Identiques1->trigger();
     int wgs84 = -1;
     for (int i = 0; i < dialogue.NbSystemes; ++i)
@@ -121,7 +112,7 @@ void BM_ListeConvertie1000(benchmark::State& state) {
         state.SkipWithError("the conversion library could not be loaded");
         return;
     }
-    ui.ReponsesDialogue.push_back(Choisir(wgs84, 2));
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 2));
     form.Point1->trigger();
 
     // 1000 caves spread over the country, given in WGS 84 decimal degrees (six decimals, 0.1 m, keep the

@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "coordinates/interaction.h"
+#include "interaction_muette.h"
 #include "coordinates/projections.h"
 #include "platform/registre.h"
 #include "runtime/erreurs.h"
 
 namespace {
-// Answers every exchange as a user who only confirms messages.
-class InteractionMuette : public Interaction {
-public:
-    void Message(const QString&) override {}
-    void Avertissement(const QString&) override {}
-    void RapportErreur(const QString&) override {}
-    std::optional<QString> ChoisirFichier(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> ChoisirDossier(QWidget*, const QString&) override { return {}; }
-    int Executer(QDialog&) override { return 0; }
-};
-
 struct Environnement {
     int argc = 1;
     char nom[8] = "fuzz";

@@ -11,22 +11,13 @@
 #include <string>
 
 #include "coordinates/interaction.h"
+#include "interaction_muette.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "tools/dalle/ecriture_dalle.h"
 #include "ui/principale.h"
 
 namespace {
-class InteractionMuette : public Interaction {
-public:
-    void Message(const QString&) override {}
-    void Avertissement(const QString&) override {}
-    void RapportErreur(const QString&) override {}
-    std::optional<QString> ChoisirFichier(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> ChoisirDossier(QWidget*, const QString&) override { return {}; }
-    int Executer(QDialog&) override { return 0; }
-};
-
 // One tile of 256 x 256 points at a 10 m step from (0, 0), and a window over it.
 struct Environnement {
     int argc = 1;

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 [ -d build ] || bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 status=0
-for test in build/tests/ui/tests_ui build/tests/coordinates/test_coordinates; do
+for test in build/tests/ui/test_ui build/tests/coordinates/test_coordinates; do
     [ -x "$test" ] || continue
     echo "== valgrind $test"
     if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \

@@ -3,11 +3,10 @@
 #include <proj.h>
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 
-#include "coordinates/radio_group.h"
+#include "choix_systeme.h"
 #include "fenetre_essai.h"
 
 namespace {
@@ -24,15 +23,6 @@ void VersWgs84(double x, double y, double& latitude, double& longitude) {
     proj_context_destroy(contexte);
 }
 
-// A dialog script: select a catalogue entry and an item of its unit group, then press OK.
-InteractionTest::Script Choisir(int entree, int unite) {
-    return [=](QDialog& d) {
-        d.findChild<QComboBox*>("Systeme")->setCurrentIndex(entree);
-        const bool geographique = d.findChild<TRadioGroup*>("Unite")->isVisible();
-        d.findChild<TRadioGroup*>(geographique ? "Unite" : "Metrique")->SetItemIndex(unite);
-        return InteractionTest::Cliquer("OKBtn")(d);
-    };
-}
 }  // namespace
 
 class TestConvertisseurReel : public TestFenetre {};
@@ -53,7 +43,7 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
 
     dialogue = std::make_unique<TChoix_projection>(ui, nullptr, DOSSIER_CONVERTISSEUR_REEL);
     form->DefinirChoixProjection(dialogue.get());
-    ui.ReponsesDialogue.push_back(Choisir(0, 0));  // the model's own system, in metres
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(0, 0));  // the model's own system, in metres
     form->Identiques1->trigger();
     ASSERT_EQ(ui.Messages, QStringList{attendu}) << ui.Messages.join('\n').toStdString();  // no binding message
     ASSERT_TRUE(ui.Rapports.isEmpty()) << ui.Rapports.join('\n').toStdString();
@@ -62,7 +52,7 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
     for (int i = 0; i < dialogue->NbSystemes; ++i)
         if (dialogue->NomsSystemes[static_cast<size_t>(i)] == "WGS84") wgs84 = i;
     ASSERT_GT(wgs84, 0);
-    ui.ReponsesDialogue.push_back(Choisir(wgs84, 2));  // WGS 84 in decimal degrees, from Greenwich
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 2));  // WGS 84 in decimal degrees, from Greenwich
     form->Point1->trigger();
     ASSERT_EQ(form->SystemePoints, (TCoordSystem{wgs84, 2, 1}));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("Lat(°.déc)"));
