@@ -170,23 +170,26 @@ void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
 
 namespace {
 // Rounding halves to even and truncation toward zero with the range error, giving exactly what Arrondi32
-// and Tronque32 give, without their library calls on the lookups' path. Adding and then removing
-// 2^(digits-1) rounds a smaller magnitude to a whole number in the default rounding mode (nearest, halves
-// to even); values near or beyond the 32-bit limits, and NaN, take the general path.
-template <typename Reel>
-constexpr Reel Aimant() {
-    Reel a = 1;
-    for (int i = 1; i < std::numeric_limits<Reel>::digits; ++i) a *= 2;
-    return a;
-}
-
+// and Tronque32 give, without their library calls on the lookups' path. Values near or beyond the 32-bit
+// limits, and NaN, take the general path.
 template <typename Reel>
 inline int32_t ArrondiPair(Reel x) {
     const Reel m = x < 0 ? -x : x;
-    if (FLT_EVAL_METHOD == 0 && m < Reel{2147483647.0}) {
-        const Reel r = (m + Aimant<Reel>()) - Aimant<Reel>();
-        // Through double, whose conversion to an integer is cheaper than the extended one.
-        return static_cast<int32_t>(static_cast<double>(x < 0 ? -r : r));
+    if (m < Reel{2147483647.0}) {
+        if constexpr (std::numeric_limits<Reel>::digits == 53 && FLT_EVAL_METHOD == 0) {
+            // Adding and removing 2^52 rounds to a whole number in the default mode (halves to even).
+            constexpr double Aimant = 4503599627370496.0;
+            const double r = (m + Aimant) - Aimant;
+            return static_cast<int32_t>(x < 0 ? -r : r);
+        } else {
+            // The extended sum: its fraction after truncation is exact whatever precision the machine (or
+            // an emulator) gives long double. Bitwise operators keep it free of mispredicted branches.
+            const int64_t entier = static_cast<int64_t>(m);
+            const Reel ecart = m - static_cast<Reel>(entier);
+            const int64_t r =
+                entier + static_cast<int64_t>((ecart > Reel{0.5}) | ((ecart == Reel{0.5}) & ((entier & 1) != 0)));
+            return static_cast<int32_t>(x < 0 ? -r : r);
+        }
     }
     // Whole after rounding, and so exact in double for the range check.
     const Reel bas = std::floor(x), ecart = x - bas;
@@ -230,10 +233,28 @@ int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
     // The neighbours at +1 are whole grid coordinates too; past the 32-bit range they are the range error.
     if (i0 == INT32_MAX || j0 == INT32_MAX) LeverEtendue();
     const long double fx = GX - i0, fy = GY - j0;
-    const int32_t A00 = AltitudePoint(i0, j0, LimiteI, LimiteJ);
-    const int32_t A01 = AltitudePoint(i0, j0 + 1, LimiteI, LimiteJ);
-    const int32_t A10 = AltitudePoint(i0 + 1, j0, LimiteI, LimiteJ);
-    const int32_t A11 = AltitudePoint(i0 + 1, j0 + 1, LimiteI, LimiteJ);
+    int32_t A00, A01, A10, A11;
+    const int32_t I = i0 % CoteCarre, J = j0 % CoteCarre;
+    if (i0 >= 0 && j0 >= 0 && I < CoteCarre - 1 && J < CoteCarre - 1 && i0 + 1 < LimiteI && j0 + 1 < LimiteJ) {
+        // The four neighbours lie in one tile: find it once, as the first of the four lookups would.
+        const int32_t k = Ajouter(i0 / CoteCarre, Multiplier(j0 / CoteCarre, NbColonnes));
+        if (k < 0 || k >= MaxDalles) LeverEtendue();
+        if (!DallePresente[k]) return 0;
+        if (!DalleChargee[k]) {
+            Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
+            DalleChargee[k] = true;
+        }
+        const TCarre& carre = *Dalle[k];
+        A00 = carre.Cellule(I, J);
+        A01 = carre.Cellule(I, J + 1);
+        A10 = carre.Cellule(I + 1, J);
+        A11 = carre.Cellule(I + 1, J + 1);
+    } else {
+        A00 = AltitudePoint(i0, j0, LimiteI, LimiteJ);
+        A01 = AltitudePoint(i0, j0 + 1, LimiteI, LimiteJ);
+        A10 = AltitudePoint(i0 + 1, j0, LimiteI, LimiteJ);
+        A11 = AltitudePoint(i0 + 1, j0 + 1, LimiteI, LimiteJ);
+    }
     const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
     // Rounded halves to even on the extended sum itself.
     return ArrondiPair(s);

@@ -445,6 +445,7 @@ TEST(Altitude, PoidsBilineaires) {
         {255.25, 3, 600},  // beside the absent tile, with its full weight
         {5, 5.3, 307},     // 10 x 0.7 + 1000 x 0.3: the second corner lies along Y
         {5.5, 5.5, 252},   // (10 + 1000 + 0 + 0) / 4 = 252.5, to even
+        {300.5, 100.5, 0}, // all four corners inside the absent tile
     };
     for (const Cas& c : cas) EXPECT_EQ(pays->Altitude(2, c.gx, c.gy), c.attendu) << c.gx << "," << c.gy;
 }

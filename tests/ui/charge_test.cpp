@@ -14,16 +14,6 @@ constexpr int32_t XMinCharge = 100000, YMinCharge = 300000;
 
 size_t TasUtilise() { return mallinfo2().uordblks; }
 
-bool SousAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 }  // namespace
 
 class TestCharge : public TestFenetre {};
@@ -70,7 +60,8 @@ TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
     size_t decodees = 0;
     for (bool chargee : form->Pays->DalleChargee) decodees += chargee;
     EXPECT_EQ(decodees, static_cast<size_t>(DallesVisees));
-    if (!SousAddressSanitizer()) {
+    // Only glibc's own allocator reports its use; the sanitizers' and memcheck's replacements report 0.
+    if (avant > 0) {
         // The grid's cells of about 1100 rows and the allocator's own bookkeeping stay under 3 MiB.
         const size_t tuiles = decodees * 65536 * sizeof(uint16_t);
         EXPECT_GE(apres - avant, tuiles);
