@@ -68,7 +68,7 @@ void DefinirTexte(QLabel* etiquette, const QString& texte) {
 TForm1::TForm1(Interaction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Calcul d'altitude"));
-    // The design's 11-pixel font, in the platform's own sans-serif face.
+    // The form's 11-pixel font, in the platform's own sans-serif face.
     QFont police = font();
     police.setPixelSize(11);
     setFont(police);
@@ -117,7 +117,7 @@ void TForm1::CreerMenu() {
 }
 
 void TForm1::CreerControles() {
-    // The design's coordinates are those of the client area, below the menu bar.
+    // The form's coordinates are those of the client area, below the menu bar.
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(client);

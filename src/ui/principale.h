@@ -31,7 +31,7 @@ struct TChoixPays {
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The window's outer height in the design's frame: the client area plus caption, menu bar and borders.
+    // The window's outer height in the form's frame: the client area plus caption, menu bar and borders.
     static constexpr int HauteurCadre = 46;
     // The client area at creation (outer size 374 x 370).
     static constexpr int LargeurClient = 366, HauteurClient = 324;

@@ -26,7 +26,7 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
     EXPECT_EQ(form->Label2->text(), "Y (m)");
     EXPECT_EQ(Ligne(0), (QStringList{"Nom", "X (m)", "Y (m)", "Z /m", "Erreur /m"}));
 
-    // The grid: 5 x 5 cells of 64 x 24, no editing, its design bounds inside the client area.
+    // The grid: 5 x 5 cells of 64 x 24, no editing, its form bounds inside the client area.
     auto* grille = form->Liste_Cavite;
     EXPECT_EQ(grille->columnCount(), 5);
     EXPECT_EQ(grille->rowCount(), 5);
@@ -47,7 +47,7 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
     EXPECT_EQ(form->DecalageX, 0);
     EXPECT_EQ(form->DecalageY, 0);
 
-    // Menu items by their design names and captions.
+    // Menu items by their form names and captions.
     const std::pair<const char*, const char*> menu[] = {
         {"Fichier1", "&Fichier"},  {"Pays1", "&Pays ..."},      {"Quitter1", "&Quitter"},
         {"Coordonnes1", "&Coordonnées"}, {"Identiques1", "&Identiques"}, {"Modle1", "Modèle ..."},
