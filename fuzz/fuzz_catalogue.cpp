@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "coordinates/interaction.h"
-#include "interaction_muette.h"
+#include "environnement_fuzz.h"
 #include "coordinates/projections.h"
 #include "platform/registre.h"
 #include "runtime/erreurs.h"
 
 namespace {
 struct Environnement {
-    int argc = 1;
-    char nom[8] = "fuzz";
-    char* argv[2] = {nom, nullptr};
-    QApplication application{argc, argv};
+    ApplicationFuzz application;
     QTemporaryDir registre;
     InteractionMuette interaction;
     TChoix_projection dialogue{interaction, nullptr, "/nonexistent"};

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "coordinates/interaction.h"
-#include "interaction_muette.h"
+#include "environnement_fuzz.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "tools/dalle/ecriture_dalle.h"
@@ -20,10 +20,7 @@
 namespace {
 // One tile of 256 x 256 points at a 10 m step from (0, 0), and a window over it.
 struct Environnement {
-    int argc = 1;
-    char nom[8] = "fuzz";
-    char* argv[2] = {nom, nullptr};
-    QApplication application{argc, argv};
+    ApplicationFuzz application;
     QTemporaryDir dossier;
     InteractionMuette interaction;
     std::unique_ptr<TForm1> form;

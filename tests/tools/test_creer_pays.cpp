@@ -20,6 +20,7 @@
 #include "source_essai.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
+#include "erreur_attendue.h"
 
 namespace fs = std::filesystem;
 
@@ -239,15 +240,6 @@ TEST_F(PaysLambert, LeProgrammeCreeLePaysEtRefuseDeLEcraserSansOption) {
     EXPECT_EQ(Executer(arguments + " --ecraser", sortie), 0) << sortie;
     EXPECT_EQ(Executer("", sortie), 1);
     EXPECT_NE(sortie.find("Il faut une SOURCE et une DESTINATION"), std::string::npos) << sortie;
-}
-
-std::string TexteErreur(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(aucune erreur)";
 }
 
 TEST(Refus, DestinationNonVide) {

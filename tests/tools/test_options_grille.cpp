@@ -11,17 +11,9 @@
 #include "grille.h"
 #include "options.h"
 #include "systemes.h"
+#include "erreur_attendue.h"
 
 namespace {
-
-std::string TexteErreur(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(aucune erreur)";
-}
 
 TEST(Options, ValeursLuesEtValeursParDefaut) {
     OptionsPays o = AnalyserOptions({"mnt.tif", "sortie", "--pas", "50", "--prefixe", "LUX"});

@@ -1,7 +1,17 @@
-// A user who only confirms messages and cancels every dialog, for the fuzz targets that drive windows.
+// What the fuzz targets that drive windows share: the application, offscreen, and a user who only confirms
+// messages and cancels every dialog.
 #pragma once
 
+#include <QApplication>
+
 #include "coordinates/interaction.h"
+
+struct ApplicationFuzz {
+    int argc = 1;
+    char nom[8] = "fuzz";
+    char* argv[2] = {nom, nullptr};
+    QApplication application{argc, argv};
+};
 
 class InteractionMuette : public Interaction {
 public:
