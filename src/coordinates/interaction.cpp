@@ -9,6 +9,8 @@
 namespace {
 void Boite(QMessageBox::Icon icone, const QString& titre, const QString& texte) {
     QMessageBox boite(icone, titre, texte, QMessageBox::Ok, QApplication::activeWindow());
+    // The text as it stands, even where it looks like markup (a typed "<b>" in an error report).
+    boite.setTextFormat(Qt::PlainText);
     // A short message makes a box narrower than its caption, which the window frame then cuts.
     const int largeurTitre = QFontMetrics(boite.font()).horizontalAdvance(titre) + 80;
     boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(largeurTitre));

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 
 #include "coordinates/interaction.h"
 
@@ -32,6 +34,7 @@ struct Boite {
     QMessageBox::Icon icone;
     int boutons;
     QString bouton;
+    Qt::TextFormat format;
 };
 
 // Shows a box through the real interaction, reads it while it is open and closes it with its button.
@@ -41,7 +44,7 @@ Boite Ouvrir(const std::function<void(InteractionQt&)>& montrer) {
         auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!boite) return;
         lue = {boite->windowTitle(), boite->text(), boite->icon(), static_cast<int>(boite->buttons().size()),
-               boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString()};
+               boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString(), boite->textFormat()};
         boite->buttons().value(0)->click();
     });
     InteractionQt interaction;
@@ -68,4 +71,15 @@ TEST(Rapport, LesTroisBoites) {
     EXPECT_EQ(b.texte, "Fichier introuvable.");
     EXPECT_EQ(b.icone, QMessageBox::Critical);
     EXPECT_EQ(b.boutons, 1);
+
+    // A text that looks like markup is shown as it stands, in every box.
+    const QString balise = QStringLiteral("'<b>1</b>' n'est pas une valeur en virgule flottante correcte.");
+    ASSERT_TRUE(Qt::mightBeRichText(balise));
+    for (const auto& montrer : std::initializer_list<std::function<void(InteractionQt&)>>{
+             [&](InteractionQt& i) { i.Message(balise); }, [&](InteractionQt& i) { i.Avertissement(balise); },
+             [&](InteractionQt& i) { i.RapportErreur(balise); }}) {
+        b = Ouvrir(montrer);
+        EXPECT_EQ(b.texte, balise);
+        EXPECT_EQ(b.format, Qt::PlainText);
+    }
 }
