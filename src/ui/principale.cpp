@@ -47,6 +47,8 @@ int64_t PositionDansDalle(double G, int32_t pas) {
 QLabel* Etiquette(QWidget* parent, const char* nom, const QString& texte, int gauche, int haut) {
     auto* etiquette = new QLabel(texte, parent);
     etiquette->setObjectName(QString::fromLatin1(nom));
+    // Captions as they stand: a projection name that looks like markup isn't rendered as such.
+    etiquette->setTextFormat(Qt::PlainText);
     etiquette->move(gauche, haut);
     etiquette->adjustSize();
     return etiquette;

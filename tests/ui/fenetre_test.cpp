@@ -1,5 +1,6 @@
 // The main window: start-up state, country selection, point query, resizing and offsets.
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -110,6 +111,17 @@ TEST_F(TestFenetre, ChoixEtRemplacementDuPays) {
     EXPECT_EQ(form->Label_projection->text(), "Projection : Lambert 93");
     EXPECT_EQ(Requete("100000", "200000"), "42 m, (x=0;y=0)");
     EXPECT_TRUE(ui.Rapports.isEmpty());
+}
+
+TEST_F(TestFenetre, LeNomDeProjectionSAfficheTelQuel) {
+    DescriptionPays pays = PaysEssai();
+    pays.NomProjection = "<b>Lambert</b> II";
+    Charger(CreerPays("balise", pays));
+    const QString attendu = QStringLiteral("Projection : <b>Lambert</b> II");
+    EXPECT_EQ(form->Label_projection->text(), attendu);
+    // Shown as plain text: the label is as wide as the whole caption, tags included.
+    EXPECT_GE(form->Label_projection->width(),
+              QFontMetrics(form->Label_projection->font()).horizontalAdvance(attendu) - 2);
 }
 
 TEST_F(TestFenetre, AnnulerChaqueDialogue) {
