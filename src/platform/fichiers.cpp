@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
@@ -35,11 +37,19 @@ bool FichierExiste(const std::string& chemin) {
 }
 
 std::vector<uint8_t> LireFichier(const std::string& chemin) {
+    // Opened without blocking and tested on the open file: only a regular file is read, so that a pipe
+    // (which would wait for a writer) or a device (which never ends) under a tile's name can't hang the read.
+    const int descripteur = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descripteur < 0) LeverErreurFichier(errno);
+    std::unique_ptr<std::FILE, FermerFichier> f(::fdopen(descripteur, "rb"));
+    if (!f) {
+        const int code = errno;
+        ::close(descripteur);
+        LeverErreurFichier(code);
+    }
     struct stat etat {};
-    if (::stat(chemin.c_str(), &etat) != 0) LeverErreurFichier(errno);
-    if (S_ISDIR(etat.st_mode)) LeverErreurFichier(EISDIR);
-    std::unique_ptr<std::FILE, FermerFichier> f(std::fopen(chemin.c_str(), "rb"));
-    if (!f) LeverErreurFichier(errno);
+    if (::fstat(descripteur, &etat) != 0) LeverErreurFichier(errno);
+    if (!S_ISREG(etat.st_mode)) LeverErreurFichier(EISDIR);
     std::vector<uint8_t> octets;
     octets.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
     uint8_t tampon[1 << 16];

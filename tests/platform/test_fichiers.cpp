@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +76,11 @@ TEST(LireFichier, Erreurs) {
     EXPECT_EQ(TexteErreur([&] { LireFichier(""); }), "Fichier introuvable");
     EXPECT_EQ(TexteErreur([&] { LireFichier(dossier.Chemin().string()); }), "Accès refusé");
     EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(dossier / "absent.txt"); }), "Fichier introuvable");
+    // Only regular files are read: a pipe without a writer and an endless device fail at once.
+    ASSERT_EQ(::mkfifo((dossier / "tube.dem").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dossier / "zero.dem");
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "tube.dem"); }), "Accès refusé");
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "zero.dem"); }), "Accès refusé");
     if (::geteuid() != 0) {  // the super-user reads every file
         std::filesystem::permissions(fichier, std::filesystem::perms::none);
         EXPECT_EQ(TexteErreur([&] { LireFichier(fichier); }), "Accès refusé");
