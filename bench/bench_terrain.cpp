@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dossier_temporaire.h"
 #include "platform/fichiers.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
@@ -40,18 +41,6 @@ std::vector<uint16_t> Relief(uint32_t graine) {
 }
 
 // A folder under the temporary directory, removed at the end.
-struct Dossier {
-    fs::path chemin;
-    Dossier() {
-        std::string modele = (fs::temp_directory_path() / "bench-terrain-XXXXXX").string();
-        if (!::mkdtemp(modele.data())) std::abort();
-        chemin = modele;
-    }
-    ~Dossier() {
-        std::error_code e;
-        fs::remove_all(chemin, e);
-    }
-};
 
 void Ecrire(const fs::path& chemin, const std::vector<uint8_t>& octets) {
     fs::create_directories(chemin.parent_path());
@@ -83,8 +72,8 @@ void DecodageMemoire(benchmark::State& etat) {
 BENCHMARK(DecodageMemoire);
 
 void LectureFichier(benchmark::State& etat) {
-    Dossier dossier;
-    const std::string chemin = (dossier.chemin / "TAA01.dem").string();
+    DossierTemporaire dossier;
+    const std::string chemin = (dossier.Chemin() / "TAA01.dem").string();
     Ecrire(chemin, FichierRelief(1));
     std::vector<uint16_t> grille(258 * 258);
     for (auto _ : etat) {
@@ -96,8 +85,8 @@ void LectureFichier(benchmark::State& etat) {
 BENCHMARK(LectureFichier);
 
 void CreationCarre(benchmark::State& etat) {
-    Dossier dossier;
-    const std::string chemin = (dossier.chemin / "TAA01.dem").string();
+    DossierTemporaire dossier;
+    const std::string chemin = (dossier.Chemin() / "TAA01.dem").string();
     Ecrire(chemin, FichierRelief(1));
     for (auto _ : etat) {
         TCarre carre(chemin);
@@ -109,17 +98,17 @@ BENCHMARK(CreationCarre);
 
 // A country of n x n tiles of Pas 1, every tile decoded before the timing.
 struct PaysCharge {
-    Dossier dossier;
+    DossierTemporaire dossier;
     std::unique_ptr<TPays> pays;
     explicit PaysCharge(int n) {
         DescriptionPays d;
         d.XMax = n * 256 - 1, d.YMax = n * 256 - 1, d.Pas = 1;
-        Ecrire(dossier.chemin / "pays.ctp", EncoderFichierPays(d));
+        Ecrire(dossier.Chemin() / "pays.ctp", EncoderFichierPays(d));
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r)
-                Ecrire(dossier.chemin / "dalles" / NomDalle("T", c, r), FichierRelief(uint32_t(c * n + r)));
-        pays = std::make_unique<TPays>((dossier.chemin / "pays.ctp").string());
-        pays->DossierDalles = (dossier.chemin / "dalles").string();
+                Ecrire(dossier.Chemin() / "dalles" / NomDalle("T", c, r), FichierRelief(uint32_t(c * n + r)));
+        pays = std::make_unique<TPays>((dossier.Chemin() / "pays.ctp").string());
+        pays->DossierDalles = (dossier.Chemin() / "dalles").string();
         pays->ChercherDalles();
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r) pays->Altitude(1, c * 256 + 1, r * 256 + 1);
@@ -164,13 +153,13 @@ void CreerArbre(const fs::path& racine) {
 }
 
 void Parcours(benchmark::State& etat) {
-    Dossier dossier;
-    CreerArbre(dossier.chemin / "dalles");
+    DossierTemporaire dossier;
+    CreerArbre(dossier.Chemin() / "dalles");
     DescriptionPays d;
     d.XMax = 50 * 256 - 1, d.YMax = 40 * 256 - 1, d.Pas = 1;
-    Ecrire(dossier.chemin / "pays.ctp", EncoderFichierPays(d));
-    TPays pays((dossier.chemin / "pays.ctp").string());
-    pays.DossierDalles = (dossier.chemin / "dalles").string();
+    Ecrire(dossier.Chemin() / "pays.ctp", EncoderFichierPays(d));
+    TPays pays((dossier.Chemin() / "pays.ctp").string());
+    pays.DossierDalles = (dossier.Chemin() / "dalles").string();
     for (auto _ : etat) pays.ChercherDalles();
     int trouvees = 0;
     for (bool present : pays.DallePresente) trouvees += present;

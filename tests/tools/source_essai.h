@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dossier_temporaire.h"
+
 #include <gdal.h>
 #include <gdal_utils.h>
 #include <ogr_spatialref.h>
@@ -81,22 +83,3 @@ inline std::vector<double> WarpGdal(const std::string& source, const std::string
     GDALClose(s);
     return v;
 }
-
-class DossierEssai {
-public:
-    DossierEssai() {
-        std::string modele = (std::filesystem::temp_directory_path() / "creer-pays-XXXXXX").string();
-        if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-        chemin_ = modele;
-    }
-    ~DossierEssai() {
-        std::error_code inutile;
-        std::filesystem::remove_all(chemin_, inutile);
-    }
-    DossierEssai(const DossierEssai&) = delete;
-    DossierEssai& operator=(const DossierEssai&) = delete;
-    std::string operator/(const std::string& nom) const { return (chemin_ / nom).string(); }
-
-private:
-    std::filesystem::path chemin_;
-};

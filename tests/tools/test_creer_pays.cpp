@@ -92,7 +92,7 @@ TEST_P(AllerRetour, ChaquePointDeGrilleVautLeWarpDeGdal) {
     const SourceEssai s = GetParam().Source();
     const std::string source = std::string("/vsimem/") + GetParam().Nom + ".tif";
     EcrireSource(s, source);
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     const std::string destination = dossier / "pays";
     const BilanPays bilan = CreerPays(Options(source, destination, 50, "T"));
     const GrillePays& g = bilan.Grille;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, AllerRetour,
 class PaysLambert : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dossier_ = new DossierEssai;
+        dossier_ = new DossierTemporaire;
         EcrireSource(SourceLambert(), *dossier_ / "source.tif");
         bilan_ = new BilanPays(CreerPays(Options(*dossier_ / "source.tif", *dossier_ / "pays", 50, "T")));
     }
@@ -149,10 +149,10 @@ protected:
         delete dossier_;
     }
     static std::string Chemin(int c, int r) { return (fs::path(*dossier_ / "pays") / NomDalle("T", c, r)).string(); }
-    static DossierEssai* dossier_;
+    static DossierTemporaire* dossier_;
     static BilanPays* bilan_;
 };
-DossierEssai* PaysLambert::dossier_ = nullptr;
+DossierTemporaire* PaysLambert::dossier_ = nullptr;
 BilanPays* PaysLambert::bilan_ = nullptr;
 
 TEST_F(PaysLambert, LaGrilleCouvreLaSourceAuPlusPres) {
@@ -227,7 +227,7 @@ int Executer(const std::string& arguments, std::string& sortie) {
 }
 
 TEST_F(PaysLambert, LeProgrammeCreeLePaysEtRefuseDeLEcraserSansOption) {
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     std::string sortie;
     const std::string arguments = *dossier_ / "source.tif" + " " + dossier / "pays" + " --pas 50 --prefixe T";
     ASSERT_EQ(Executer(arguments, sortie), 0) << sortie;
@@ -243,7 +243,7 @@ TEST_F(PaysLambert, LeProgrammeCreeLePaysEtRefuseDeLEcraserSansOption) {
 }
 
 TEST(Refus, DestinationNonVide) {
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     EcrireSource(SourceGeographique(), dossier / "source.tif");
     fs::create_directories(dossier / "pays/sous");
     std::ofstream(dossier / "pays/notes.txt") << "à garder";
@@ -273,7 +273,7 @@ TEST(Refus, DestinationNonVide) {
 }
 
 TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     std::ofstream(dossier / "texte.tif") << "ceci n'est pas un raster\n";
     SourceEssai vaste = SourceLambert();  // 100 km square: 391 x 391 tiles at 1 m
     vaste.TaillePixel = 5000, vaste.Largeur = 20, vaste.Hauteur = 20, vaste.XGauche = 600000, vaste.YHaut = 2500000;

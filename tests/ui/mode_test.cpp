@@ -1,9 +1,8 @@
 // Switching between identical and converted coordinates, with the test conversion library (it adds 1000
 // to X and 2000 to Y) or without any library.
-#include <QComboBox>
 #include <QPushButton>
 
-#include "coordinates/radio_group.h"
+#include "choix_systeme.h"
 #include "fenetre_essai.h"
 
 using Genre = InteractionTest::Genre;
@@ -18,10 +17,7 @@ struct Choisir {
     int operator()(QDialog& d) const {
         if (titre) *titre = d.windowTitle();
         if (okActifAuDebut) *okActifAuDebut = d.findChild<QPushButton*>("OKBtn")->isEnabled();
-        d.findChild<QComboBox*>("Systeme")->setCurrentIndex(entree);
-        auto* groupe = d.findChild<TRadioGroup*>(d.findChild<TRadioGroup*>("Unite")->isVisible() ? "Unite" : "Metrique");
-        groupe->SetItemIndex(unite);
-        return InteractionTest::Cliquer("OKBtn")(d);
+        return ChoisirSysteme(entree, unite)(d);
     }
 };
 constexpr int Lambert93 = 1, Wgs84 = 2;  // catalogue entries after the model's own (0), in registry order
