@@ -5,6 +5,7 @@
 
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
+#include "runtime/texte.h"
 
 namespace convertisseur {
 
@@ -14,25 +15,6 @@ constexpr std::size_t LongueurMax = 4096;
 constexpr std::size_t NbChamps = 12;
 
 [[noreturn]] void LeverDefinition(const std::string& raison) { throw Erreur("Définition incorrecte : " + raison); }
-
-std::string_view SansBlancs(std::string_view texte) {
-    while (!texte.empty() && (texte.front() == ' ' || texte.front() == '\t')) texte.remove_prefix(1);
-    while (!texte.empty() && (texte.back() == ' ' || texte.back() == '\t')) texte.remove_suffix(1);
-    return texte;
-}
-
-bool CommencePar(std::string_view texte, std::string_view debut) {
-    if (texte.size() < debut.size()) return false;
-    for (std::size_t i = 0; i < debut.size(); ++i) {
-        char a = texte[i], b = debut[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
-}
-
-bool EgalSansCasse(std::string_view a, std::string_view b) { return a.size() == b.size() && CommencePar(a, b); }
 
 double Nombre(std::string_view champ) {
     double valeur = TexteVersReel(champ);
@@ -56,18 +38,10 @@ DefinitionLambert LireDefinition(std::string_view definition) {
     if (definition.size() > LongueurMax) LeverDefinition("trop longue");
     definition.remove_prefix(PrefixeDefinition.size());
 
-    std::vector<std::string_view> champs;
-    std::size_t debut = 0;
-    while (true) {
-        std::size_t fin = definition.find(',', debut);
-        champs.push_back(definition.substr(debut, fin == std::string_view::npos ? fin : fin - debut));
-        if (fin == std::string_view::npos) break;
-        debut = fin + 1;
-        if (champs.size() > NbChamps) break;
-    }
+    const std::vector<std::string_view> champs = Decouper(definition, ',');
     if (champs.size() != NbChamps) LeverDefinition("douze champs attendus");
 
-    if (!CommencePar(SansBlancs(champs[0]), "Lambert")) LeverDefinition("projection non prise en charge");
+    if (!CommenceParSansCasse(SansBlancs(champs[0]), "Lambert")) LeverDefinition("projection non prise en charge");
 
     DefinitionLambert resultat;
     std::string_view datum = SansBlancs(champs[2]);

@@ -1,50 +1,21 @@
 #include "systemes.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <set>
 
 #include "runtime/erreurs.h"
+#include "runtime/texte.h"
 
 namespace convertisseur {
 
 namespace {
 
-std::string_view SansBlancs(std::string_view texte) {
-    const char* blancs = " \t";
-    std::size_t debut = texte.find_first_not_of(blancs);
-    if (debut == std::string_view::npos) return {};
-    std::size_t fin = texte.find_last_not_of(blancs);
-    return texte.substr(debut, fin - debut + 1);
-}
-
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF) without control characters.
+// Well-formed UTF-8 without control characters.
 bool EstUtf8Imprimable(std::string_view texte) {
-    std::size_t i = 0;
-    while (i < texte.size()) {
-        auto octet = static_cast<unsigned char>(texte[i]);
-        if (octet < 0x80) {
-            if (octet < 0x20 || octet == 0x7F) return false;
-            ++i;
-            continue;
-        }
-        int suite;
-        uint32_t point;
-        if (octet >= 0xC2 && octet <= 0xDF) { suite = 1; point = octet & 0x1F; }
-        else if (octet >= 0xE0 && octet <= 0xEF) { suite = 2; point = octet & 0x0F; }
-        else if (octet >= 0xF0 && octet <= 0xF4) { suite = 3; point = octet & 0x07; }
-        else return false;
-        for (int k = 1; k <= suite; ++k) {
-            if (i + static_cast<std::size_t>(k) >= texte.size()) return false;
-            auto c = static_cast<unsigned char>(texte[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) return false;
-            point = (point << 6) | (c & 0x3F);
-        }
-        if ((suite == 2 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
-            (suite == 3 && (point < 0x10000 || point > 0x10FFFF)))
-            return false;
-        i += static_cast<std::size_t>(suite) + 1;
-    }
-    return true;
+    return EstUtf8Valide(texte) && std::none_of(texte.begin(), texte.end(), [](char c) {
+               const auto octet = static_cast<unsigned char>(c);
+               return octet < 0x20 || octet == 0x7F;
+           });
 }
 
 // A registry value's name: letters, digits, "_", "-" and "." only, so that every registry layer stores it as is.
@@ -63,14 +34,9 @@ bool EstNomValide(std::string_view nom) {
 }
 
 std::vector<std::string_view> Champs(std::string_view ligne, char separateur) {
-    std::vector<std::string_view> champs;
-    std::size_t debut = 0;
-    while (true) {
-        std::size_t fin = ligne.find(separateur, debut);
-        champs.push_back(SansBlancs(ligne.substr(debut, fin == std::string_view::npos ? fin : fin - debut)));
-        if (fin == std::string_view::npos) return champs;
-        debut = fin + 1;
-    }
+    std::vector<std::string_view> champs = Decouper(ligne, separateur);
+    for (std::string_view& champ : champs) champ = SansBlancs(champ);
+    return champs;
 }
 
 }  // namespace

@@ -9,15 +9,13 @@
 #include "platform/registre.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
+#include "runtime/texte.h"
 
 namespace {
 
 // The first character (one UTF-8 sequence) of a text, empty for an empty text.
 std::string_view PremierCaractere(std::string_view texte) {
-    if (texte.empty()) return texte;
-    size_t longueur = 1;
-    while (longueur < texte.size() && (static_cast<unsigned char>(texte[longueur]) & 0xC0) == 0x80) ++longueur;
-    return texte.substr(0, longueur);
+    return texte.substr(0, texte.empty() ? 0 : ApresCaractereUtf8(texte, 0));
 }
 
 // The display name of "display name,digit...": the text before the first comma, empty without a comma.

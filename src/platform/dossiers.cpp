@@ -4,16 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-namespace {
-char Minuscule(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The position after the character that starts at i: its first byte and the UTF-8 continuation bytes.
-size_t ApresCaractere(std::string_view s, size_t i) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
-}
-}  // namespace
+#include "runtime/texte.h"
 
 std::vector<EntreeDossier> ListerDossier(const std::string& dossier) {
     std::vector<EntreeDossier> entrees;
@@ -47,12 +38,12 @@ bool CorrespondMotif(std::string_view nom, std::string_view motif) {
             etoile = m++;
             reprise = n;
         } else if (m < motif.size() && motif[m] == '?') {
-            n = ApresCaractere(nom, n), ++m;
-        } else if (m < motif.size() && Minuscule(motif[m]) == Minuscule(nom[n])) {
+            n = ApresCaractereUtf8(nom, n), ++m;
+        } else if (m < motif.size() && MinusculeAscii(motif[m]) == MinusculeAscii(nom[n])) {
             ++n, ++m;
         } else if (etoile != std::string_view::npos) {
             m = etoile + 1;
-            n = reprise = ApresCaractere(nom, reprise);
+            n = reprise = ApresCaractereUtf8(nom, reprise);
         } else {
             return false;
         }

@@ -106,8 +106,7 @@ bool CodeDalle(std::string_view code, uint8_t (&codes)[4]) {
     size_t p = 0;
     for (uint8_t& c : codes) {
         if (p >= code.size()) return false;
-        size_t fin = p + 1;
-        while (fin < code.size() && (static_cast<unsigned char>(code[fin]) & 0xC0) == 0x80) ++fin;
+        const size_t fin = ApresCaractereUtf8(code, p);
         const std::string octet = Utf8VersCp1252(code.substr(p, fin - p));
         c = octet.size() == 1 ? static_cast<uint8_t>(octet[0]) : uint8_t{'?'};
         p = fin;
@@ -115,13 +114,9 @@ bool CodeDalle(std::string_view code, uint8_t (&codes)[4]) {
     return p == code.size();
 }
 
-char MinusculeAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The name is the prefix, taken literally with ASCII letter case ignored, then four characters and ".dem".
 bool NomDeDalle(const std::string& nom, const std::string& prefixe, std::string_view& code) {
-    if (nom.size() < prefixe.size()) return false;
-    for (size_t i = 0; i < prefixe.size(); ++i)
-        if (MinusculeAscii(nom[i]) != MinusculeAscii(prefixe[i])) return false;
+    if (!CommenceParSansCasse(nom, prefixe)) return false;
     const std::string_view reste = std::string_view(nom).substr(prefixe.size());
     if (!CorrespondMotif(reste, "????.dem")) return false;
     code = reste.substr(0, reste.size() - 4);

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,126 @@ TEST(Cp1252, CaracteresSansEquivalentEtSequencesMalFormees) {
     for (const auto& [utf8, attendu] : cas) {
         SCOPED_TRACE(utf8);
         EXPECT_EQ(Utf8VersCp1252(utf8), attendu);
+    }
+}
+
+TEST(Casse, SeulesLesLettresAsciiChangent) {
+    struct Cas {
+        std::string_view a, b;
+        bool egal, commence;  // EgalSansCasse(a, b), CommenceParSansCasse(a, b)
+    };
+    const Cas cas[] = {
+        {"Lambert", "LAMBERT", true, true},
+        {"lambert II", "LAMBERT", false, true},
+        {"Lamber", "Lambert", false, false},
+        {"", "", true, true},
+        {"x", "", false, true},
+        {"été", "ÉTÉ", false, false},      // accented letters are not folded
+        {"[@`{", "{`@[", false, false},    // the bytes around the letters are not letters
+        {"@[`{", "@[`{", true, true},
+        {"a\xC0", "A\xE0", false, false},  // nor are the Windows-1252 letters
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));
+        EXPECT_EQ(EgalSansCasse(c.a, c.b), c.egal);
+        EXPECT_EQ(EgalSansCasse(c.b, c.a), c.egal);
+        EXPECT_EQ(CommenceParSansCasse(c.a, c.b), c.commence);
+    }
+    EXPECT_EQ(MajusculesAscii("cc42 été-@z{"), "CC42 éTé-@Z{");
+    EXPECT_EQ(MinusculeAscii('Z'), 'z');
+    EXPECT_EQ(MinusculeAscii('['), '[');
+    EXPECT_EQ(MinusculeAscii('\xC9'), '\xC9');
+}
+
+TEST(Utf8, PasDUnCaractereAuSuivant) {
+    // Positions met stepping from the start; a stray continuation byte is taken with the character before it.
+    const std::pair<std::string_view, std::vector<size_t>> cas[] = {
+        {"", {}},
+        {"ab", {1, 2}},
+        {"été", {2, 3, 5}},
+        {"a😀b", {1, 5, 6}},
+        {"\x80\x80x", {2, 3}},
+        {"a\xC3", {1, 2}},       // a sequence cut at the end stops there
+        {"\xE2\x82(", {2, 3}},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(std::string(texte));
+        std::vector<size_t> positions;
+        for (size_t i = 0; i < texte.size(); i = ApresCaractereUtf8(texte, i)) positions.push_back(ApresCaractereUtf8(texte, i));
+        EXPECT_EQ(positions, attendu);
+    }
+}
+
+TEST(Utf8, ValiditeEtDecodage) {
+    struct Cas {
+        std::string_view texte;
+        bool valide;
+        std::optional<char32_t> premier;  // the first character as decoded
+    };
+    const Cas cas[] = {
+        {"", true, std::nullopt},
+        {"a", true, U'a'},
+        {std::string_view("\0", 1), true, U'\0'},
+        {"é!", true, U'é'},
+        {"€", true, U'€'},
+        {"\xF4\x8F\xBF\xBF", true, U'\U0010FFFF'},
+        {"\xEF\xBB\xBF", true, U'\uFEFF'},
+        {"\xC3", false, std::nullopt},              // cut at the end
+        {"\xC3(", false, std::nullopt},
+        {"a\xE2\x82", false, U'a'},                // valid start, cut further on
+        {"\x80", false, std::nullopt},
+        {"\xC0\xA9", false, std::nullopt},          // overlong
+        {"\xE0\x83\xA9", false, std::nullopt},
+        {"\xF0\x80\x80\xA9", false, std::nullopt},
+        {"\xED\xA0\x80", false, std::nullopt},      // surrogate
+        {"\xF4\x90\x80\x80", false, std::nullopt},  // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", false, std::nullopt},
+        {"\xFF", false, std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.texte));
+        EXPECT_EQ(EstUtf8Valide(c.texte), c.valide);
+        size_t i = 0;
+        const std::optional<char32_t> premier = LireCaractereUtf8(c.texte, i);
+        EXPECT_EQ(premier, c.premier);
+        // Past the character on success, unmoved on failure.
+        size_t attendu = 0;
+        if (premier) attendu = c.texte.empty() ? 0 : ApresCaractereUtf8(c.texte, 0);
+        EXPECT_EQ(i, attendu);
+    }
+}
+
+TEST(Blancs, RetiresAuxDeuxBoutsSeulement) {
+    const std::tuple<std::string_view, std::string_view, std::string_view> cas[] = {
+        {"  Lambert II  ", " \t", "Lambert II"},
+        {"\t 4 \t", " \t", "4"},
+        {" \t ", " \t", ""},
+        {"", " \t", ""},
+        {"a", " \t", "a"},
+        {"\t5 ", " ", "\t5"},   // only the blanks asked for
+        {" \r\n ", " \t", "\r\n"},
+    };
+    for (const auto& [texte, blancs, attendu] : cas) {
+        SCOPED_TRACE(std::string(texte));
+        EXPECT_EQ(SansBlancs(texte, blancs), attendu);
+    }
+    EXPECT_EQ(SansBlancs(" x\t"), "x");
+}
+
+TEST(Champs, DecoupesAChaqueSeparateur) {
+    using Champs = std::vector<std::string_view>;
+    const std::tuple<std::string_view, char, Champs> cas[] = {
+        {"", ';', {""}},
+        {"a", ';', {"a"}},
+        {"a;b;c", ';', {"a", "b", "c"}},
+        {";", ';', {"", ""}},
+        {"a;;b;", ';', {"a", "", "b", ""}},
+        {" a , b ", ',', {" a ", " b "}},  // fields keep their blanks
+        {"a;b", ',', {"a;b"}},
+    };
+    for (const auto& [texte, separateur, attendu] : cas) {
+        SCOPED_TRACE(std::string(texte));
+        EXPECT_EQ(Decouper(texte, separateur), attendu);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
+#include "runtime/texte.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ SystemeCible ZoneNtf(const char* epsg, const char* nom, const char* origine, con
     return {epsg, nom, nord, origine, sud, "2.337229167", x0, y0, DemiGrandAxeClarke, ExcentriciteClarke};
 }
 
-std::string Majuscules(std::string_view texte) {
-    std::string resultat(texte);
-    for (char& c : resultat)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return resultat;
-}
-
 std::string Nombre(double x) {
     char tampon[40];
     std::snprintf(tampon, sizeof tampon, "%.17g", x);
@@ -38,7 +32,7 @@ std::string Nombre(double x) {
 std::string NomsSystemes() { return "LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 à CC50"; }
 
 SystemeCible SystemeNomme(std::string_view nom) {
-    const std::string cle = Majuscules(nom);
+    const std::string cle = MajusculesAscii(nom);
     if (cle == "LAMB2E")
         return ZoneNtf("EPSG:27572", "Lambert II étendu", "46.8", "45.898918889", "47.696014444", "600000",
                        "2200000");
@@ -68,18 +62,8 @@ SystemeCible SystemeLambert(std::string_view parametres) {
     const std::string attendu =
         "L'option --lambert attend huit nombres séparés par des virgules : LAT0,LAT1,LAT2,LON0,X0,Y0,A,E";
     std::vector<std::string> champs;
-    size_t debut = 0;
-    for (;;) {
-        const size_t virgule = parametres.find(',', debut);
-        champs.emplace_back(parametres.substr(debut, virgule == std::string_view::npos ? virgule : virgule - debut));
-        if (virgule == std::string_view::npos) break;
-        debut = virgule + 1;
-    }
+    for (std::string_view champ : Decouper(parametres, ',')) champs.emplace_back(SansBlancs(champ, " "));
     if (champs.size() != 8) throw Erreur(attendu + " (« " + std::string(parametres) + " »)");
-    for (std::string& champ : champs) {
-        const size_t premier = champ.find_first_not_of(' ');
-        champ = premier == std::string::npos ? std::string() : champ.substr(premier, champ.find_last_not_of(' ') - premier + 1);
-    }
     double v[8];
     for (int i = 0; i < 8; ++i) {
         try {
