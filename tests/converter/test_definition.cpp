@@ -1,7 +1,9 @@
 // The model's own system, named by its whole definition string.
+#include <algorithm>
 #include <cmath>
 
 #include "kartoza_test.h"
+#include "runtime/zones_ntf.h"
 
 using namespace kartoza_test;
 
@@ -24,32 +26,33 @@ std::string Definition(const std::string& nom, const std::string& angle1, const 
            angle3 + "d," + angle1 + "d," + angle4 + "d," + parametre1 + "," + parametre2;
 }
 
+// The same with the values of an NTF zone as the country builder writes them.
+std::string Definition(const std::string& nom, std::string_view code) {
+    const ZoneNtf& z = *std::find_if(std::begin(ZonesNtf), std::end(ZonesNtf),
+                                     [&](const ZoneNtf& zone) { return zone.Code == code; });
+    auto texte = [](std::string_view v) { return std::string(v); };
+    return Definition(nom, texte(z.Angle1), texte(z.Angle2), texte(z.Angle3), texte(MeridienParisNtf),
+                      texte(z.Parametre1), texte(z.Parametre2));
+}
+
 TEST_F(Definitions, LaChaineDuProgrammeEstCelleAttendue) {
-    EXPECT_EQ(Definition("Lambert II \xE9tendu", "47.696014444", "46.8", "45.898918889", "2.337229167", "600000",
-                         "2200000"),
-              DefinitionLambert2Etendu);
+    EXPECT_EQ(Definition("Lambert II \xE9tendu", "LAMB2E"), DefinitionLambert2Etendu);
 }
 
 TEST_F(Definitions, LesZonesNTFDuFichierPaysDonnentLesMemesPointsQueLeurSysteme) {
     // Country-file values of the usual NTF Lambert zones, tangent cones written with their two secant
-    // parallels, central meridian that of Paris.
+    // parallels, central meridian that of Paris; the name only has to begin with "Lambert", letter case aside.
     struct Zone {
         const char* systeme;
         std::string definition;
         double x, y;
     };
     const Zone zones[] = {
-        {"LAMB1", Definition("Lambert I", "50.395911583", "49.5", "48.598522778", "2.337229167", "600000", "1200000"),
-         620000, 1150000},
+        {"LAMB1", Definition("Lambert I", "LAMB1"), 620000, 1150000},
         {"LAMB2E", DefinitionLambert2Etendu, 870000, 2010000},
-        {"LAMB2E", Definition("LAMBERT 2 \xE9tendu", "47.696014444", "46.8", "45.898918889", "2.337229167", "600000",
-                              "2200000"),
-         380000, 1820000},
-        {"LAMB3", Definition("lambert III", "44.996093889", "44.1", "43.199291667", "2.337229167", "600000", "3200000"),
-         900000, 3150000},
-        {"LAMB4", Definition("Lambert IV", "42.767663333", "42.165", "41.560387778", "2.337229167", "234.358",
-                             "4185861.369"),
-         580000, 4200000},
+        {"LAMB2E", Definition("LAMBERT 2 \xE9tendu", "LAMB2E"), 380000, 1820000},
+        {"LAMB3", Definition("lambert III", "LAMB3"), 900000, 3150000},
+        {"LAMB4", Definition("Lambert IV", "LAMB4"), 580000, 4200000},
     };
     for (const Zone& zone : zones) {
         for (const char* autre : {"WGS84", "RGF93", "NTF"}) {

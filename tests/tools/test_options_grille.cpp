@@ -155,7 +155,7 @@ TEST(Grille, Refus) {
 }
 
 // The country file's values of every named system describe the same projection as its EPSG CRS: both
-// project the same points within a millimetre.
+// project the same points within a tenth of a millimetre.
 TEST(Systemes, LesValeursDuFichierPaysDecriventLeSystemeEpsg) {
     const char* noms[] = {"LAMB2E", "LAMB1", "LAMB3", "LAMB4", "LAMB93", "CC42", "CC43", "CC44",
                           "CC45",   "CC46",  "CC47",  "CC48",  "CC49",   "CC50"};
@@ -184,8 +184,8 @@ TEST(Systemes, LesValeursDuFichierPaysDecriventLeSystemeEpsg) {
             for (double dlon : {-3.0, 0.4, 2.5}) {
                 const PJ_COORD g = proj_coord(proj_torad(lon0 + dlon), proj_torad(lat0 + dlat), 0, 0);
                 const PJ_COORD xa = proj_trans(a, PJ_FWD, g), xb = proj_trans(b, PJ_FWD, g);
-                EXPECT_NEAR(xa.xy.x, xb.xy.x, 1e-3) << nom << " " << dlat << " " << dlon;
-                EXPECT_NEAR(xa.xy.y, xb.xy.y, 1e-3) << nom << " " << dlat << " " << dlon;
+                EXPECT_NEAR(xa.xy.x, xb.xy.x, 1e-4) << nom << " " << dlat << " " << dlon;
+                EXPECT_NEAR(xa.xy.y, xb.xy.y, 1e-4) << nom << " " << dlat << " " << dlon;
             }
         proj_destroy(a);
         proj_destroy(b);

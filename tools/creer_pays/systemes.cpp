@@ -7,18 +7,26 @@
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
+#include "runtime/zones_ntf.h"
 
 namespace {
 
-constexpr const char* DemiGrandAxeClarke = "6378249.2";
-constexpr const char* ExcentriciteClarke = "0.08248325676";
 constexpr const char* DemiGrandAxeGrs80 = "6378137";
 constexpr const char* ExcentriciteGrs80 = "0.0818191910428";
 
-// The NTF (Paris) zones, given as the secant cones equivalent to their scale factor at the origin.
-SystemeCible ZoneNtf(const char* epsg, const char* nom, const char* origine, const char* sud, const char* nord,
-                     const char* x0, const char* y0) {
-    return {epsg, nom, nord, origine, sud, "2.337229167", x0, y0, DemiGrandAxeClarke, ExcentriciteClarke};
+SystemeCible Systeme(const ZoneNtf& zone) {
+    SystemeCible s;
+    s.Crs = zone.Epsg;
+    s.NomProjection = zone.NomProjection;
+    s.Angle1 = zone.Angle1;
+    s.Angle2 = zone.Angle2;
+    s.Angle3 = zone.Angle3;
+    s.Angle4 = MeridienParisNtf;
+    s.Parametre1 = zone.Parametre1;
+    s.Parametre2 = zone.Parametre2;
+    s.DemiGrandAxe = DemiGrandAxeClarke;
+    s.Excentricite = ExcentriciteClarke;
+    return s;
 }
 
 std::string Nombre(double x) {
@@ -33,16 +41,8 @@ std::string NomsSystemes() { return "LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 Ã
 
 SystemeCible SystemeNomme(std::string_view nom) {
     const std::string cle = MajusculesAscii(nom);
-    if (cle == "LAMB2E")
-        return ZoneNtf("EPSG:27572", "Lambert II Ã©tendu", "46.8", "45.898918889", "47.696014444", "600000",
-                       "2200000");
-    if (cle == "LAMB1")
-        return ZoneNtf("EPSG:27571", "Lambert I", "49.5", "48.598522778", "50.395911944", "600000", "1200000");
-    if (cle == "LAMB3")
-        return ZoneNtf("EPSG:27573", "Lambert III", "44.1", "43.199291389", "44.996093889", "600000", "3200000");
-    if (cle == "LAMB4")
-        return ZoneNtf("EPSG:27574", "Lambert IV", "42.165", "41.560387222", "42.767663333", "234.358",
-                       "4185861.369");
+    for (const ZoneNtf& zone : ZonesNtf)
+        if (cle == zone.Code) return Systeme(zone);
     if (cle == "LAMB93")
         return {"EPSG:2154", "Lambert 93", "49", "46.5", "44", "3", "700000", "6600000", DemiGrandAxeGrs80,
                 ExcentriciteGrs80};
