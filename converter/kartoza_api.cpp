@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <type_traits>
 
 #include "moteur.h"
+#include "platform/fichiers.h"
 #include "platform/registre.h"
+#include "runtime/erreurs.h"
 #include "runtime/texte.h"
 #include "systemes.h"
 
@@ -38,18 +38,28 @@ constexpr std::size_t TailleFichierMax = 1 << 20;
 
 void Signaler(const char* appel, const char* raison) { std::fprintf(stderr, "KartozaApi, %s : %s\n", appel, raison); }
 
-bool LireTexte(const std::string& chemin, std::string& texte) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) return false;
-    texte.assign(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-    return !fichier.bad() && texte.size() <= TailleFichierMax;
+// Asks PROJ about every system; the first one refused is reported for the entry point.
+bool Verifier(const char* appel, const std::vector<convertisseur::SystemeListe>& systemes) {
+    for (const convertisseur::SystemeListe& systeme : systemes) {
+        try {
+            convertisseur::MoteurBibliotheque().VerifierSysteme(systeme);
+        } catch (const std::exception& erreur) {
+            Signaler(appel, (systeme.Nom + " : " + erreur.what()).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t Init(const char* logiciel, const char* fichierTexte) {
     if (logiciel == nullptr || fichierTexte == nullptr) return ArgumentIncorrect;
     std::string texte;
-    if (!LireTexte(Cp1252VersUtf8(fichierTexte), texte)) {
-        Signaler("InitRegistre", "fichier illisible");
+    try {
+        const std::vector<uint8_t> octets = LireFichier(Cp1252VersUtf8(fichierTexte));
+        if (octets.size() > TailleFichierMax) throw Erreur("plus de 1 Mo");
+        texte.assign(octets.begin(), octets.end());
+    } catch (const std::exception& erreur) {
+        Signaler("InitRegistre", (std::string("fichier illisible (") + erreur.what() + ")").c_str());
         return FichierIllisible;
     }
     std::vector<convertisseur::SystemeListe> systemes;
@@ -59,16 +69,10 @@ int32_t Init(const char* logiciel, const char* fichierTexte) {
         Signaler("InitRegistre", erreur.what());
         return LigneIncorrecte;
     }
+    if (!Verifier("InitRegistre", systemes)) return SystemeRefuse;
     std::vector<std::pair<std::string, std::string>> valeurs;
-    for (const convertisseur::SystemeListe& systeme : systemes) {
-        try {
-            convertisseur::MoteurBibliotheque().VerifierSysteme(systeme);
-        } catch (const std::exception& erreur) {
-            Signaler("InitRegistre", (systeme.Nom + " : " + erreur.what()).c_str());
-            return SystemeRefuse;
-        }
+    for (const convertisseur::SystemeListe& systeme : systemes)
         valeurs.emplace_back(systeme.Nom, convertisseur::DonneesRegistre(systeme));
-    }
     if (!CleRegistre::Ecrire(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur, valeurs)) {
         Signaler("InitRegistre", "écriture du registre impossible");
         return RegistreEnEchec;
@@ -91,14 +95,7 @@ int32_t Charge(const char* logiciel) {
         Signaler("ChargeRegistre", erreur.what());
         return RegistreEnEchec;
     }
-    for (const convertisseur::SystemeListe& systeme : systemes) {
-        try {
-            convertisseur::MoteurBibliotheque().VerifierSysteme(systeme);
-        } catch (const std::exception& erreur) {
-            Signaler("ChargeRegistre", (systeme.Nom + " : " + erreur.what()).c_str());
-            return SystemeRefuse;
-        }
-    }
+    if (!Verifier("ChargeRegistre", systemes)) return SystemeRefuse;
     convertisseur::MoteurBibliotheque().ChargerTable(std::move(systemes));
     return Reussite;
 }

@@ -241,13 +241,19 @@ void Moteur::ChargerTable(std::vector<SystemeListe> systemes) {
 
 namespace {
 
-// The point as PROJ takes it: longitude or easting first, in the CRS's units.
+// Refuses a prime-meridian code out of range, and a unit that isn't of the end's kind: angular for a
+// geographic system, metres or kilometres for a projected one.
+void VerifierUnite(const Extremite& extremite, int32_t unite, int32_t origine) {
+    if (!EstOrigineValide(origine)) throw Erreur("origine incorrecte");
+    if (!(extremite.Geographique ? EstUniteAngulaire(unite) : EstUniteLineaire(unite)))
+        throw Erreur("unité incorrecte");
+}
+
+// The point as PROJ takes it: longitude or easting first, in the CRS's units (unit and origin checked before).
 std::pair<double, double> VersProj(const Extremite& extremite, double premiere, double seconde, int32_t unite,
                                    int32_t origine) {
-    if (!EstOrigineValide(origine)) throw Erreur("origine incorrecte");
     if (!std::isfinite(premiere) || !std::isfinite(seconde)) throw Erreur("coordonnée non finie");
     if (extremite.Geographique) {
-        if (!EstUniteAngulaire(unite)) throw Erreur("unité incorrecte");
         std::optional<double> latitude = AngleVersDegres(premiere, unite);
         std::optional<double> longitude = AngleVersDegres(seconde, unite);
         if (!latitude || !longitude || std::fabs(*latitude) > 90 || std::fabs(*longitude) > 540)
@@ -255,23 +261,20 @@ std::pair<double, double> VersProj(const Extremite& extremite, double premiere, 
         double longitudeCrs = *longitude + DecalageOrigine(origine) - extremite.MeridienDegres;
         return {longitudeCrs / extremite.FacteurEst, *latitude / extremite.FacteurNord};
     }
-    if (!EstUniteLineaire(unite)) throw Erreur("unité incorrecte");
     double est = LongueurVersMetres(premiere, unite), nord = LongueurVersMetres(seconde, unite);
     if (std::fabs(est) > MetresMax || std::fabs(nord) > MetresMax) throw Erreur("coordonnée hors domaine");
     return {est / extremite.FacteurEst, nord / extremite.FacteurNord};
 }
 
+// The point from PROJ's output in the unit and from the origin asked for (both checked before).
 std::pair<double, double> DepuisProj(const Extremite& extremite, double est, double nord, int32_t unite,
                                      int32_t origine) {
-    if (!EstOrigineValide(origine)) throw Erreur("origine incorrecte");
     if (extremite.Geographique) {
-        if (!EstUniteAngulaire(unite)) throw Erreur("unité incorrecte");
         double longitude = est * extremite.FacteurEst + extremite.MeridienDegres - DecalageOrigine(origine);
         if (longitude > 180) longitude -= 360;
         if (longitude < -180) longitude += 360;
         return {DegresVersAngle(nord * extremite.FacteurNord, unite), DegresVersAngle(longitude, unite)};
     }
-    if (!EstUniteLineaire(unite)) throw Erreur("unité incorrecte");
     double metresEst = est * extremite.FacteurEst, metresNord = nord * extremite.FacteurNord;
     if (std::fabs(metresEst) > MetresMax || std::fabs(metresNord) > MetresMax) throw Erreur("résultat hors domaine");
     return {MetresVersLongueur(metresEst, unite), MetresVersLongueur(metresNord, unite)};
@@ -291,6 +294,8 @@ std::pair<double, double> Moteur::Convertir(double premiere, double seconde, con
         trouve = etat_->Cache.emplace(std::move(cle), std::move(transformation)).first;
     }
     const Transformation& transformation = trouve->second;
+    VerifierUnite(transformation.Source, uniteSource, origineSource);
+    VerifierUnite(transformation.Destination, uniteDestination, origineDestination);
 
     auto [x, y] = VersProj(transformation.Source, premiere, seconde, uniteSource, origineSource);
     PJ_COORD point = proj_coord(x, y, 0, HUGE_VAL);

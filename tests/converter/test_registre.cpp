@@ -1,5 +1,8 @@
 // The list of systems: from the text file to the registry (InitRegistre) and back into the library
 // (ChargeRegistre).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <set>
 
@@ -107,6 +110,16 @@ TEST_F(Registre, FichierAbsentOuArgumentsNulsEchouent) {
     EXPECT_NE(InitRegistre("kartoza", nullptr), 0);
     EXPECT_NE(InitRegistre(nullptr, ListeConstruite().c_str()), 0);
     EXPECT_NE(ChargeRegistre(nullptr), 0);
+}
+
+TEST_F(Registre, UnTubeOuUnPeripheriqueSontRefusesSansAttendre) {
+    // Neither waits for a writer nor reads without end: both are refused as unreadable files.
+    ASSERT_EQ(::mkfifo(Chemin("tube.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Chemin("zero.txt").c_str()), 0);
+    EXPECT_EQ(InitRegistre("kartoza", Chemin("tube.txt").c_str()), 2);
+    EXPECT_EQ(InitRegistre("kartoza", Chemin("zero.txt").c_str()), 2);
+    EXPECT_FALSE(
+        CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur).has_value());
 }
 
 TEST_F(Registre, LeCheminArriveEnWindows1252) {
