@@ -10,7 +10,6 @@
 #include "moteur.h"
 #include "platform/fichiers.h"
 #include "platform/registre.h"
-#include "runtime/erreurs.h"
 #include "runtime/texte.h"
 #include "systemes.h"
 
@@ -34,6 +33,7 @@ enum CodeRetour : int32_t {
     ErreurInterne = 7,
 };
 
+// The list holds at most 49 systems, a line each, with comments: far below this.
 constexpr std::size_t TailleFichierMax = 1 << 20;
 
 void Signaler(const char* appel, const char* raison) { std::fprintf(stderr, "KartozaApi, %s : %s\n", appel, raison); }
@@ -55,8 +55,7 @@ int32_t Init(const char* logiciel, const char* fichierTexte) {
     if (logiciel == nullptr || fichierTexte == nullptr) return ArgumentIncorrect;
     std::string texte;
     try {
-        const std::vector<uint8_t> octets = LireFichier(Cp1252VersUtf8(fichierTexte));
-        if (octets.size() > TailleFichierMax) throw Erreur("plus de 1 Mo");
+        const std::vector<uint8_t> octets = LireFichier(Cp1252VersUtf8(fichierTexte), TailleFichierMax);
         texte.assign(octets.begin(), octets.end());
     } catch (const std::exception& erreur) {
         Signaler("InitRegistre", (std::string("fichier illisible (") + erreur.what() + ")").c_str());

@@ -26,6 +26,12 @@ namespace {
     }
 }
 
+// "1 Mo" for a whole number of mebibytes, otherwise the bytes.
+std::string Taille(size_t octets) {
+    constexpr size_t Mo = size_t{1} << 20;
+    return octets % Mo == 0 && octets > 0 ? std::to_string(octets / Mo) + " Mo" : std::to_string(octets) + " octets";
+}
+
 struct FermerFichier {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -36,7 +42,7 @@ bool FichierExiste(const std::string& chemin) {
     return ::stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
 }
 
-std::vector<uint8_t> LireFichier(const std::string& chemin) {
+std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) {
     // Opened without blocking and tested on the open file: only a regular file is read, so that a pipe
     // (which would wait for a writer) or a device (which never ends) under a tile's name can't hang the read.
     const int descripteur = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -51,15 +57,28 @@ std::vector<uint8_t> LireFichier(const std::string& chemin) {
     if (::fstat(descripteur, &etat) != 0) LeverErreurFichier(errno);
     if (!S_ISREG(etat.st_mode)) LeverErreurFichier(EISDIR);
     std::vector<uint8_t> octets;
-    octets.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
+    const auto tailleFichier = static_cast<uint64_t>(std::max<off_t>(etat.st_size, 0));
+    octets.reserve(static_cast<size_t>(std::min<uint64_t>(tailleFichier, taille)));
     uint8_t tampon[1 << 16];
-    size_t lus;
-    while ((lus = std::fread(tampon, 1, sizeof tampon, f.get())) > 0) octets.insert(octets.end(), tampon, tampon + lus);
-    if (std::ferror(f.get())) LeverErreurFichier(EIO);
+    errno = 0;
+    while (octets.size() < taille) {
+        const size_t lus = std::fread(tampon, 1, std::min(sizeof tampon, taille - octets.size()), f.get());
+        if (lus == 0) break;
+        octets.insert(octets.end(), tampon, tampon + lus);
+    }
+    if (std::ferror(f.get())) LeverErreurFichier(errno != 0 ? errno : EIO);
     return octets;
 }
 
-LecteurLignes::LecteurLignes(const std::string& chemin) : octets_(LireFichier(chemin)) {
+std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax) {
+    if (tailleMax == SIZE_MAX) return LireDebutFichier(chemin, tailleMax);
+    // One byte more than allowed tells a file just at the limit from a larger one.
+    std::vector<uint8_t> octets = LireDebutFichier(chemin, tailleMax + 1);
+    if (octets.size() > tailleMax) throw Erreur("Fichier trop volumineux (plus de " + Taille(tailleMax) + ")");
+    return octets;
+}
+
+LecteurLignes::LecteurLignes(const std::string& chemin, size_t tailleMax) : octets_(LireFichier(chemin, tailleMax)) {
     fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
 }
 

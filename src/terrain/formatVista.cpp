@@ -113,7 +113,9 @@ int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
 }
 
 void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Grille) {
-    const std::vector<uint8_t> fichier = LireFichier(NomFichier);
+    // Never more than the header and 258 row records of the largest size: the bytes after them are ignored.
+    const std::vector<uint8_t> fichier =
+        LireDebutFichier(NomFichier, TailleEnteteDalle + size_t{CoteGrilleFichier} * (2 + TailleTamponLigne));
     // The packets are decoded where they lie in the file's contents; the decoded bytes go to one work
     // buffer that serves every row.
     const std::unique_ptr<uint8_t[]> octets(new uint8_t[TailleTamponLigne]);

@@ -39,6 +39,8 @@ void TCarre::EchecCellule(int64_t k) const {
 // ---- TPays: the country file ----
 
 namespace {
+constexpr size_t TailleMaxFichierPays = size_t{1} << 20;
+
 // The text after the first "=", or the whole line when it has none.
 std::string Valeur(const std::string& ligne) {
     const size_t egal = ligne.find('=');
@@ -54,7 +56,8 @@ void ChercherSection(LecteurLignes& lecteur, const std::string& section) {
 }  // namespace
 
 TPays::TPays(const std::string& NomFichier) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
-    LecteurLignes lecteur(NomFichier);
+    // A country file holds a few dozen lines: a larger file is refused before it fills the memory.
+    LecteurLignes lecteur(NomFichier, TailleMaxFichierPays);
     auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
     auto texte = [&] { return Valeur(lecteur.Lire()); };
 

@@ -87,6 +87,34 @@ TEST(LireFichier, Erreurs) {
     }
 }
 
+TEST(LireFichier, LectureBornee) {
+    DossierTemporaire dossier;
+    const std::string dix = dossier.Ecrire("dix.bin", "0123456789");
+    const std::string vide = dossier.Ecrire("vide.bin", "");
+    auto octets = [](std::string_view texte) { return std::vector<uint8_t>(texte.begin(), texte.end()); };
+    // The first bytes at the most, whatever the file's length.
+    EXPECT_EQ(LireDebutFichier(dix, 4), octets("0123"));
+    EXPECT_EQ(LireDebutFichier(dix, 10), octets("0123456789"));
+    EXPECT_EQ(LireDebutFichier(dix, 11), octets("0123456789"));
+    EXPECT_EQ(LireDebutFichier(dix, 0), octets(""));
+    EXPECT_EQ(LireDebutFichier(vide, 4), octets(""));
+    // A whole file up to the limit, refused beyond it.
+    EXPECT_EQ(LireFichier(dix, 10), octets("0123456789"));
+    EXPECT_EQ(LireFichier(vide, 0), octets(""));
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dix, 9); }), "Fichier trop volumineux (plus de 9 octets)");
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dix, 0); }), "Fichier trop volumineux (plus de 0 octets)");
+    EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(dix, 9); }), "Fichier trop volumineux (plus de 9 octets)");
+    EXPECT_EQ(LecteurLignes(dix, 10).Lire(), "0123456789");
+    // A huge file (sparse: it takes no disk space) is only read as far as asked.
+    const std::string enorme = dossier.Ecrire("enorme.dem", "debut");
+    std::filesystem::resize_file(enorme, uint64_t{3} << 30);
+    const std::vector<uint8_t> debut = LireDebutFichier(enorme, 1 << 20);
+    ASSERT_EQ(debut.size(), size_t{1} << 20);
+    EXPECT_EQ(std::vector<uint8_t>(debut.begin(), debut.begin() + 5), octets("debut"));
+    EXPECT_EQ(TexteErreur([&] { LireFichier(enorme, 1 << 20); }), "Fichier trop volumineux (plus de 1 Mo)");
+    EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(enorme, 1 << 20); }), "Fichier trop volumineux (plus de 1 Mo)");
+}
+
 TEST(FichierExiste, FichiersOrdinairesSeulement) {
     DossierTemporaire dossier;
     std::string fichier = dossier.Ecrire("f.txt", "x");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "donnees_terrain.h"
@@ -64,6 +65,22 @@ TEST(LireDalle, EnteteEtOctetsFinauxQuelconques) {
     std::vector<uint16_t> grille(258 * 258);
     LireDalle(chemin, std::span<uint16_t, 258 * 258>(grille.data(), grille.size()));
     EXPECT_EQ(grille, attendu);
+}
+
+TEST(LireDalle, FichierEnormeLuJusquAuDernierEnregistrementPossible) {
+    // Files of 3 GiB, sparse so that they take no disk space: only the bytes that 258 records can use are
+    // read, so a good tile with a huge tail still loads and a huge file of zeros fails as a short one does.
+    DossierTemporaire dossier;
+    const Grille attendu = GrilleRelief(5);
+    const std::string bonne = dossier.Ecrire("TAA01.dem", Texte(EncoderDalle(GrilleDalle(attendu.data(), attendu.size()))));
+    const std::string zeros = dossier.Ecrire("TAB01.dem", "");
+    const std::string courte = dossier.Ecrire("TAC01.dem", std::string(2048 + 2 * 258, '\0'));
+    for (const std::string& chemin : {bonne, zeros}) std::filesystem::resize_file(chemin, uint64_t{3} << 30);
+    std::vector<uint16_t> grille(258 * 258);
+    LireDalle(bonne, std::span<uint16_t, 258 * 258>(grille.data(), grille.size()));
+    EXPECT_EQ(grille, attendu);
+    EXPECT_NE(LireErreur(courte), "(aucune erreur)");
+    EXPECT_EQ(LireErreur(zeros), LireErreur(courte));
 }
 
 TEST(LireDalle, FichierAbsent) {

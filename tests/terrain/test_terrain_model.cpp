@@ -194,6 +194,10 @@ TEST(TPays, EchecsDuFichierPays) {
     }
     EXPECT_EQ(TexteErreur([&] { TPays p(dossier.Ecrire("lf.ctp", Joindre(LignesValides(), "\n"))); }), sansCalculs);
     EXPECT_EQ(TexteErreur([&] { TPays p(dossier / "absent.ctp"); }), "Fichier introuvable");
+    // A valid beginning in a file of 3 GiB (sparse): refused once a byte past the limit has been read.
+    const std::string enorme = dossier.Ecrire("enorme.ctp", Joindre(LignesValides()));
+    fs::resize_file(enorme, uint64_t{3} << 30);
+    EXPECT_EQ(TexteErreur([&] { TPays p(enorme); }), "Fichier trop volumineux (plus de 1 Mo)");
 }
 
 TEST(TPays, SectionEnLigne2PuisBloc) {
