@@ -12,6 +12,7 @@
 #include "runtime/texte.h"
 
 namespace {
+// The platform's file errors in words; the number only for an error that none of these names.
 [[noreturn]] void LeverErreurFichier(int code) {
     switch (code) {
         case ENOENT:
@@ -21,6 +22,42 @@ namespace {
         case EPERM:
         case EISDIR:
             throw Erreur("Accès refusé");
+        case ELOOP:
+            throw Erreur("Trop de niveaux de liens symboliques");
+        case ENAMETOOLONG:
+            throw Erreur("Nom de fichier trop long");
+        case EMFILE:
+        case ENFILE:
+            throw Erreur("Trop de fichiers ouverts");
+        case ENOSPC:
+            throw Erreur("Disque plein");
+#ifdef EDQUOT
+        case EDQUOT:
+            throw Erreur("Quota disque dépassé");
+#endif
+        case EROFS:
+            throw Erreur("Système de fichiers en lecture seule");
+        case EFBIG:
+        case EOVERFLOW:
+            throw Erreur("Fichier trop volumineux");
+        case ENOMEM:
+            throw Erreur("Mémoire insuffisante");
+        case EIO:
+            throw Erreur("Erreur de lecture du disque");
+        case ENXIO:
+        case ENODEV:
+            throw Erreur("Périphérique introuvable");
+        case EBUSY:
+        case ETXTBSY:
+            throw Erreur("Fichier occupé");
+        case EAGAIN:
+            throw Erreur("Fichier momentanément indisponible");
+        case EINTR:
+            throw Erreur("Lecture interrompue");
+#ifdef ESTALE
+        case ESTALE:
+            throw Erreur("Fichier réseau devenu inaccessible");
+#endif
         default:
             throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +87,31 @@ TEST(LireFichier, Erreurs) {
         std::filesystem::permissions(fichier, std::filesystem::perms::none);
         EXPECT_EQ(TexteErreur([&] { LireFichier(fichier); }), "Accès refusé");
     }
+}
+
+TEST(LireFichier, ErreursDeLaPlateformeEnMots) {
+    DossierTemporaire dossier;
+    std::filesystem::create_symlink(dossier / "boucle", dossier / "boucle");
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "boucle"); }), "Trop de niveaux de liens symboliques");
+    const std::string nomLong(300, 'n');
+    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / nomLong); }), "Nom de fichier trop long");
+    std::string cheminLong = dossier.Chemin().string();
+    while (cheminLong.size() <= 5000) cheminLong += "/dossier";
+    EXPECT_EQ(TexteErreur([&] { LireFichier(cheminLong); }), "Nom de fichier trop long");
+
+    // With every descriptor taken, an existing file can't be opened.
+    const std::string fichier = dossier.Ecrire("f.txt", "x");
+    rlimit avant{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
+    std::vector<int> ouverts;
+    rlimit basse = avant;
+    basse.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &basse), 0);
+    for (int d; (d = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) ouverts.push_back(d);
+    const std::string texte = TexteErreur([&] { LireFichier(fichier); });
+    for (int d : ouverts) ::close(d);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
+    EXPECT_EQ(texte, "Trop de fichiers ouverts");
 }
 
 TEST(LireFichier, LectureBornee) {
