@@ -13,54 +13,44 @@
 
 namespace {
 // The platform's file errors in words; the number only for an error that none of these names.
-[[noreturn]] void LeverErreurFichier(int code) {
-    switch (code) {
-        case ENOENT:
-        case ENOTDIR:
-            throw Erreur(std::string(textes::FichierIntrouvable));
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            throw Erreur("Accès refusé");
-        case ELOOP:
-            throw Erreur("Trop de niveaux de liens symboliques");
-        case ENAMETOOLONG:
-            throw Erreur("Nom de fichier trop long");
-        case EMFILE:
-        case ENFILE:
-            throw Erreur("Trop de fichiers ouverts");
-        case ENOSPC:
-            throw Erreur("Disque plein");
+struct ErreurNommee {
+    int Code;
+    std::string_view Texte;
+};
+constexpr ErreurNommee ErreursNommees[] = {
+    {ENOENT, textes::FichierIntrouvable},
+    {ENOTDIR, textes::FichierIntrouvable},
+    {EACCES, "Accès refusé"},
+    {EPERM, "Accès refusé"},
+    {EISDIR, "Accès refusé"},
+    {ELOOP, "Trop de niveaux de liens symboliques"},
+    {ENAMETOOLONG, "Nom de fichier trop long"},
+    {EMFILE, "Trop de fichiers ouverts"},
+    {ENFILE, "Trop de fichiers ouverts"},
+    {ENOSPC, "Disque plein"},
 #ifdef EDQUOT
-        case EDQUOT:
-            throw Erreur("Quota disque dépassé");
+    {EDQUOT, "Quota disque dépassé"},
 #endif
-        case EROFS:
-            throw Erreur("Système de fichiers en lecture seule");
-        case EFBIG:
-        case EOVERFLOW:
-            throw Erreur("Fichier trop volumineux");
-        case ENOMEM:
-            throw Erreur("Mémoire insuffisante");
-        case EIO:
-            throw Erreur("Erreur de lecture du disque");
-        case ENXIO:
-        case ENODEV:
-            throw Erreur("Périphérique introuvable");
-        case EBUSY:
-        case ETXTBSY:
-            throw Erreur("Fichier occupé");
-        case EAGAIN:
-            throw Erreur("Fichier momentanément indisponible");
-        case EINTR:
-            throw Erreur("Lecture interrompue");
+    {EROFS, "Système de fichiers en lecture seule"},
+    {EFBIG, "Fichier trop volumineux"},
+    {EOVERFLOW, "Fichier trop volumineux"},
+    {ENOMEM, "Mémoire insuffisante"},
+    {EIO, "Erreur de lecture du disque"},
+    {ENXIO, "Périphérique introuvable"},
+    {ENODEV, "Périphérique introuvable"},
+    {EBUSY, "Fichier occupé"},
+    {ETXTBSY, "Fichier occupé"},
+    {EAGAIN, "Fichier momentanément indisponible"},
+    {EINTR, "Lecture interrompue"},
 #ifdef ESTALE
-        case ESTALE:
-            throw Erreur("Fichier réseau devenu inaccessible");
+    {ESTALE, "Fichier réseau devenu inaccessible"},
 #endif
-        default:
-            throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
-    }
+};
+
+[[noreturn]] void LeverErreurFichier(int code) {
+    for (const ErreurNommee& erreur : ErreursNommees)
+        if (erreur.Code == code) throw Erreur(std::string(erreur.Texte));
+    throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
 }
 
 // "1 Mo" for a whole number of mebibytes, otherwise the bytes.
