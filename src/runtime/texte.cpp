@@ -72,7 +72,9 @@ bool CommenceParSansCasse(std::string_view texte, std::string_view debut) {
     return true;
 }
 
-bool EgalSansCasse(std::string_view a, std::string_view b) { return a.size() == b.size() && CommenceParSansCasse(a, b); }
+bool EgalSansCasse(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CommenceParSansCasse(a, b);
+}
 
 size_t ApresCaractereUtf8(std::string_view texte, size_t i) {
     ++i;
@@ -83,6 +85,7 @@ size_t ApresCaractereUtf8(std::string_view texte, size_t i) {
 std::optional<char32_t> LireCaractereUtf8(std::string_view texte, size_t& i) {
     if (i >= texte.size()) return std::nullopt;
     const auto b = static_cast<uint8_t>(texte[i]);
+    // The continuation bytes that the first byte announces; 4 for a byte that starts no character.
     const size_t suite = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 4;
     if (suite == 4 || suite >= texte.size() - i) return std::nullopt;
     char32_t c = suite == 0 ? b : b & (0x3F >> suite);

@@ -125,7 +125,7 @@ TEST(Utf8, PasDUnCaractereAuSuivant) {
     for (const auto& [texte, attendu] : cas) {
         SCOPED_TRACE(std::string(texte));
         std::vector<size_t> positions;
-        for (size_t i = 0; i < texte.size(); i = ApresCaractereUtf8(texte, i)) positions.push_back(ApresCaractereUtf8(texte, i));
+        for (size_t i = 0; i < texte.size(); i = positions.back()) positions.push_back(ApresCaractereUtf8(texte, i));
         EXPECT_EQ(positions, attendu);
     }
 }
@@ -163,9 +163,7 @@ TEST(Utf8, ValiditeEtDecodage) {
         const std::optional<char32_t> premier = LireCaractereUtf8(c.texte, i);
         EXPECT_EQ(premier, c.premier);
         // Past the character on success, unmoved on failure.
-        size_t attendu = 0;
-        if (premier) attendu = c.texte.empty() ? 0 : ApresCaractereUtf8(c.texte, 0);
-        EXPECT_EQ(i, attendu);
+        EXPECT_EQ(i, premier ? ApresCaractereUtf8(c.texte, 0) : 0);
     }
 }
 

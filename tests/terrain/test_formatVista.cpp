@@ -72,7 +72,8 @@ TEST(LireDalle, FichierEnormeLuJusquAuDernierEnregistrementPossible) {
     // read, so a good tile with a huge tail still loads and a huge file of zeros fails as a short one does.
     DossierTemporaire dossier;
     const Grille attendu = GrilleRelief(5);
-    const std::string bonne = dossier.Ecrire("TAA01.dem", Texte(EncoderDalle(GrilleDalle(attendu.data(), attendu.size()))));
+    const std::string bonne =
+        dossier.Ecrire("TAA01.dem", Texte(EncoderDalle(GrilleDalle(attendu.data(), attendu.size()))));
     const std::string zeros = dossier.Ecrire("TAB01.dem", "");
     const std::string courte = dossier.Ecrire("TAC01.dem", std::string(2048 + 2 * 258, '\0'));
     for (const std::string& chemin : {bonne, zeros}) std::filesystem::resize_file(chemin, uint64_t{3} << 30);
