@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,7 +60,9 @@ std::vector<uint8_t> LireFichier(const std::string& chemin) {
     return octets;
 }
 
-LecteurLignes::LecteurLignes(const std::string& chemin) : octets_(LireFichier(chemin)) {
+LecteurLignes::LecteurLignes(const std::string& chemin) : LecteurLignes(LireFichier(chemin)) {}
+
+LecteurLignes::LecteurLignes(std::vector<uint8_t> octets) : octets_(std::move(octets)) {
     fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
 }
 

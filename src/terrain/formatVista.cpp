@@ -112,13 +112,12 @@ int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
     return n;
 }
 
-void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Grille) {
-    const std::vector<uint8_t> fichier = LireFichier(NomFichier);
+void DecoderDalle(std::span<const uint8_t> Octets, GrilleFichier Grille) {
     // The packets are decoded where they lie in the file's contents; the decoded bytes go to one work
     // buffer that serves every row.
     const std::unique_ptr<uint8_t[]> octets(new uint8_t[TailleTamponLigne]);
-    const uint8_t* const debut = fichier.data();
-    const size_t taille = fichier.size();
+    const uint8_t* const debut = Octets.data();
+    const size_t taille = Octets.size();
     size_t position = TailleEnteteDalle;
     for (int j = 0; j < CoteGrilleFichier; ++j) {
         if (taille < position || taille - position < 2) LigneEndommagee();
@@ -130,4 +129,9 @@ void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Gri
         const int n = DecoderEcarts(octets.get(), Grille.data() + size_t(j) * CoteGrilleFichier, D);
         if (n != CoteGrilleFichier) LigneEndommagee();
     }
+}
+
+void LireDalle(const std::string& NomFichier, GrilleFichier Grille) {
+    const std::vector<uint8_t> fichier = LireFichier(NomFichier);
+    DecoderDalle(fichier, Grille);
 }
