@@ -29,12 +29,12 @@ QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, in
                   int colonnes, int lignes) {
     const QString dossier = racine.filePath(nom);
     QDir().mkpath(dossier);
-    std::vector<uint16_t> valeurs(CoteFichierDalle * CoteFichierDalle);
+    std::vector<uint16_t> valeurs(CoteGrilleFichier * CoteGrilleFichier);
     for (int c = 0; c < colonnes; ++c)
         for (int r = 0; r < lignes; ++r) {
-            for (int J = 0; J < CoteFichierDalle; ++J)
-                for (int I = 0; I < CoteFichierDalle; ++I)
-                    valeurs[J * CoteFichierDalle + I] = static_cast<uint16_t>(500 + (c * 256 + I) % 1000 + (r * 256 + J) % 700);
+            for (int J = 0; J < CoteGrilleFichier; ++J)
+                for (int I = 0; I < CoteGrilleFichier; ++I)
+                    valeurs[J * CoteGrilleFichier + I] = static_cast<uint16_t>(500 + (c * 256 + I) % 1000 + (r * 256 + J) % 700);
             EcrireFichier((dossier + "/").toStdString() + NomDalle("B", c, r),
                           EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
         }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,7 +106,10 @@ std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax) {
     return octets;
 }
 
-LecteurLignes::LecteurLignes(const std::string& chemin, size_t tailleMax) : octets_(LireFichier(chemin, tailleMax)) {
+LecteurLignes::LecteurLignes(const std::string& chemin, size_t tailleMax)
+    : LecteurLignes(LireFichier(chemin, tailleMax)) {}
+
+LecteurLignes::LecteurLignes(std::vector<uint8_t> octets) : octets_(std::move(octets)) {
     fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
 }
 

@@ -26,6 +26,8 @@ bool FichierExiste(const std::string& chemin);
 class LecteurLignes {
 public:
     explicit LecteurLignes(const std::string& chemin, size_t tailleMax = SIZE_MAX);
+    // Reads the lines of a text already in memory.
+    explicit LecteurLignes(std::vector<uint8_t> octets);
     // The next line, or an empty line once the text has ended.
     std::string Lire();
     // True once every line of the text has been read.

@@ -1,7 +1,11 @@
 // Checked 32-bit arithmetic and the conversions from floating point to whole numbers.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "erreurs.h"
 
@@ -40,3 +44,37 @@ int64_t Tronque64(double x);
 
 // Narrows a 64-bit value; "Erreur de vérification d'étendue" when it does not fit 32 bits.
 int32_t VersEntier32(int64_t v);
+
+// Arrondi32 and Tronque32 inline, for the altitude lookups: the same results and the same range error, without
+// library calls while the value lies inside the 32-bit range (values near or beyond its limits, and NaN, take
+// the general path). ArrondiRapide32 also rounds a long double, an extended sum, without passing through double.
+template <typename Reel>
+    requires std::is_same_v<Reel, double> || std::is_same_v<Reel, long double>
+inline int32_t ArrondiRapide32(Reel x) {
+    const Reel m = x < 0 ? -x : x;
+    if (m < Reel{2147483647.0}) {
+        if constexpr (std::numeric_limits<Reel>::digits == 53 && FLT_EVAL_METHOD == 0) {
+            // Adding and removing 2^52 rounds to a whole number in the default mode (halves to even).
+            constexpr double Aimant = 4503599627370496.0;
+            const double r = (m + Aimant) - Aimant;
+            return static_cast<int32_t>(x < 0 ? -r : r);
+        } else {
+            // The extended sum: its fraction after truncation is exact whatever precision the machine (or
+            // an emulator) gives long double. Bitwise operators keep it free of mispredicted branches.
+            const int64_t entier = static_cast<int64_t>(m);
+            const Reel ecart = m - static_cast<Reel>(entier);
+            const int64_t r =
+                entier + static_cast<int64_t>((ecart > Reel{0.5}) | ((ecart == Reel{0.5}) & ((entier & 1) != 0)));
+            return static_cast<int32_t>(x < 0 ? -r : r);
+        }
+    }
+    // Whole after rounding, and so exact in double for the range check.
+    const Reel bas = std::floor(x), ecart = x - bas;
+    const Reel r = ecart > Reel{0.5} || (ecart == Reel{0.5} && std::fmod(bas, Reel{2}) != 0) ? bas + 1 : bas;
+    return Arrondi32(static_cast<double>(r));
+}
+
+inline int32_t TronqueRapide32(double x) {
+    if (x > -2147483648.0 && x < 2147483648.0) return static_cast<int32_t>(x);
+    return Tronque32(x);
+}

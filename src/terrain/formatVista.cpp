@@ -112,15 +112,12 @@ int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
     return n;
 }
 
-void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Grille) {
-    // Never more than the header and 258 row records of the largest size: the bytes after them are ignored.
-    const std::vector<uint8_t> fichier =
-        LireDebutFichier(NomFichier, TailleEnteteDalle + size_t{CoteGrilleFichier} * (2 + TailleTamponLigne));
+void DecoderDalle(std::span<const uint8_t> Octets, GrilleFichier Grille) {
     // The packets are decoded where they lie in the file's contents; the decoded bytes go to one work
     // buffer that serves every row.
     const std::unique_ptr<uint8_t[]> octets(new uint8_t[TailleTamponLigne]);
-    const uint8_t* const debut = fichier.data();
-    const size_t taille = fichier.size();
+    const uint8_t* const debut = Octets.data();
+    const size_t taille = Octets.size();
     size_t position = TailleEnteteDalle;
     for (int j = 0; j < CoteGrilleFichier; ++j) {
         if (taille < position || taille - position < 2) LigneEndommagee();
@@ -132,4 +129,11 @@ void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Gri
         const int n = DecoderEcarts(octets.get(), Grille.data() + size_t(j) * CoteGrilleFichier, D);
         if (n != CoteGrilleFichier) LigneEndommagee();
     }
+}
+
+void LireDalle(const std::string& NomFichier, GrilleFichier Grille) {
+    // Never more than the header and 258 row records of the largest size: the bytes after them are ignored.
+    const std::vector<uint8_t> fichier =
+        LireDebutFichier(NomFichier, TailleEnteteDalle + size_t{CoteGrilleFichier} * (2 + TailleTamponLigne));
+    DecoderDalle(fichier, Grille);
 }

@@ -5,14 +5,21 @@
 #include <span>
 #include <string>
 
-inline constexpr int CoteGrilleFichier = 258;      // values per row and rows per tile file
-inline constexpr int TailleTamponLigne = 65001;    // bytes of each of the two work buffers of one row
-inline constexpr int TailleEnteteDalle = 2048;
+#include "terrain/dimensions.h"
 
-// Reads the named tile file into the caller's grid (file row j, value i at j * 258 + i).
+inline constexpr int TailleTamponLigne = 65001;  // bytes of each of the two work buffers of one row
+
+// The caller's grid of one tile file's values: file row j, value i at j * 258 + i.
+using GrilleFichier = std::span<uint16_t, CoteGrilleFichier * CoteGrilleFichier>;
+
+// Reads the named tile file into the caller's grid.
 // Raises the platform's file error when the file can't be read, and the assertion failure
 // "Ligne sans 258 colonnes (formatVista, ligne 111)" for a damaged row; never reads or writes out of bounds.
-void LireDalle(const std::string& NomFichier, std::span<uint16_t, 258 * 258> Grille);
+void LireDalle(const std::string& NomFichier, GrilleFichier Grille);
+
+// Decodes the bytes of a whole tile file, header included, into the caller's grid; fails as LireDalle does
+// for a damaged row.
+void DecoderDalle(std::span<const uint8_t> Octets, GrilleFichier Grille);
 
 // Expands the L packet bytes into Octets (room for 65001 bytes); gives the number of bytes written.
 // Raises the assertion failure when a packet passes the L bytes (L = 0 included) or the output passes

@@ -1,9 +1,7 @@
 #include "terrain_model.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "platform/dossiers.h"
 #include "platform/fichiers.h"
@@ -18,7 +16,7 @@
 TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
     try {
         const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
-        LireDalle(NomFichier, std::span<uint16_t, 258 * 258>(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
+        LireDalle(NomFichier, GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
         for (int J = 0; J < CoteCarre; ++J)
             for (int I = 0; I < CoteCarre; ++I)
                 Valeurs[J * CoteCarre + I] = grille[J * CoteGrilleFichier + I];
@@ -55,9 +53,12 @@ void ChercherSection(LecteurLignes& lecteur, const std::string& section) {
 }
 }  // namespace
 
-TPays::TPays(const std::string& NomFichier) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
-    // A country file holds a few dozen lines: a larger file is refused before it fills the memory.
-    LecteurLignes lecteur(NomFichier, TailleMaxFichierPays);
+// A country file holds a few dozen lines: a larger file is refused before it fills the memory.
+TPays::TPays(const std::string& NomFichier) : TPays(LecteurLignes(NomFichier, TailleMaxFichierPays)) {}
+
+TPays::TPays(std::span<const uint8_t> Octets) : TPays(LecteurLignes(std::vector<uint8_t>(Octets.begin(), Octets.end()))) {}
+
+TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
     auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
     auto texte = [&] { return Valeur(lecteur.Lire()); };
 
@@ -128,14 +129,14 @@ bool NomDeDalle(const std::string& nom, const std::string& prefixe, std::string_
 }  // namespace
 
 void TPays::ChercherDalles() {
-    const int32_t NbLignes = Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteCarre)), 1);
+    const int32_t lignes = NbLignes();
     for (int32_t c = 0; c < NbColonnes; ++c)
-        for (int32_t r = 0; r < NbLignes; ++r) {
+        for (int32_t r = 0; r < lignes; ++r) {
             const int32_t k = Ajouter(Multiplier(r, NbColonnes), c);
             if (k < 0 || k >= MaxDalles) LeverEtendue();
             DallePresente[k] = false;
         }
-    ParcourirDossier(DossierDalles, NbLignes);
+    ParcourirDossier(DossierDalles, lignes);
 }
 
 void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
@@ -166,68 +167,36 @@ void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
     GY = (Y - YMin) / Pas;
 }
 
-namespace {
-// Rounding halves to even and truncation toward zero with the range error, giving exactly what Arrondi32
-// and Tronque32 give, without their library calls on the lookups' path. Values near or beyond the 32-bit
-// limits, and NaN, take the general path.
-template <typename Reel>
-inline int32_t ArrondiPair(Reel x) {
-    const Reel m = x < 0 ? -x : x;
-    if (m < Reel{2147483647.0}) {
-        if constexpr (std::numeric_limits<Reel>::digits == 53 && FLT_EVAL_METHOD == 0) {
-            // Adding and removing 2^52 rounds to a whole number in the default mode (halves to even).
-            constexpr double Aimant = 4503599627370496.0;
-            const double r = (m + Aimant) - Aimant;
-            return static_cast<int32_t>(x < 0 ? -r : r);
-        } else {
-            // The extended sum: its fraction after truncation is exact whatever precision the machine (or
-            // an emulator) gives long double. Bitwise operators keep it free of mispredicted branches.
-            const int64_t entier = static_cast<int64_t>(m);
-            const Reel ecart = m - static_cast<Reel>(entier);
-            const int64_t r =
-                entier + static_cast<int64_t>((ecart > Reel{0.5}) | ((ecart == Reel{0.5}) & ((entier & 1) != 0)));
-            return static_cast<int32_t>(x < 0 ? -r : r);
-        }
-    }
-    // Whole after rounding, and so exact in double for the range check.
-    const Reel bas = std::floor(x), ecart = x - bas;
-    const Reel r = ecart > Reel{0.5} || (ecart == Reel{0.5} && std::fmod(bas, Reel{2}) != 0) ? bas + 1 : bas;
-    return Arrondi32(static_cast<double>(r));
-}
-
-inline int32_t Tronque(double x) {
-    if (x > -2147483648.0 && x < 2147483648.0) return static_cast<int32_t>(x);
-    return Tronque32(x);
-}
-}  // namespace
-
-int64_t TPays::CalculerNbLignes() {
-    if (Pas == 0) LeverDivisionParZero();
-    // In 64 bits nothing overflows; the quotient truncates toward zero like the 32-bit one.
-    CacheNbLignes_ = std::max<int64_t>((int64_t{YMax} - YMin) / (int64_t{Pas} * CoteCarre) + 1, 0);
+int32_t TPays::CalculerNbLignes() {
+    CacheNbLignes_ = std::max<int32_t>(Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteCarre)), 1), 0);
     CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
     return CacheNbLignes_;
+}
+
+const TCarre* TPays::Carre(int32_t c, int32_t r) {
+    const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
+    if (k < 0 || k >= MaxDalles) LeverEtendue();
+    if (!DallePresente[k]) return nullptr;
+    if (!DalleChargee[k]) {
+        Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
+        DalleChargee[k] = true;
+    }
+    return Dalle[k].get();
 }
 
 [[gnu::always_inline]] inline int32_t TPays::AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ) {
     // Beyond the east or north edge of the tile grid there is no tile: the altitude of an absent one.
     if (i >= LimiteI || j >= LimiteJ) return 0;
     const int32_t c = i / CoteCarre, r = j / CoteCarre;
-    const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
-    if (k < 0 || k >= MaxDalles) LeverEtendue();
-    if (!DallePresente[k]) return 0;
-    if (!DalleChargee[k]) {
-        Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
-        DalleChargee[k] = true;
-    }
-    return Dalle[k]->Cellule(i - CoteCarre * c, j - CoteCarre * r);
+    const TCarre* carre = Carre(c, r);
+    return carre ? carre->Cellule(i - CoteCarre * c, j - CoteCarre * r) : 0;
 }
 
 int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
     if (ModeAltitude != 1 && ModeAltitude != 2) return 0;
-    const int64_t LimiteI = int64_t{CoteCarre} * NbColonnes, LimiteJ = CoteCarre * NbLignesGrille();
-    if (ModeAltitude == 1) return AltitudePoint(ArrondiPair(GX), ArrondiPair(GY), LimiteI, LimiteJ);
-    const int32_t i0 = Tronque(GX), j0 = Tronque(GY);
+    const int64_t LimiteI = int64_t{CoteCarre} * NbColonnes, LimiteJ = int64_t{CoteCarre} * NbLignes();
+    if (ModeAltitude == 1) return AltitudePoint(ArrondiRapide32(GX), ArrondiRapide32(GY), LimiteI, LimiteJ);
+    const int32_t i0 = TronqueRapide32(GX), j0 = TronqueRapide32(GY);
     // The neighbours at +1 are whole grid coordinates too; past the 32-bit range they are the range error.
     if (i0 == INT32_MAX || j0 == INT32_MAX) LeverEtendue();
     const long double fx = GX - i0, fy = GY - j0;
@@ -235,18 +204,12 @@ int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
     const int32_t I = i0 % CoteCarre, J = j0 % CoteCarre;
     if (i0 >= 0 && j0 >= 0 && I < CoteCarre - 1 && J < CoteCarre - 1 && i0 + 1 < LimiteI && j0 + 1 < LimiteJ) {
         // The four neighbours lie in one tile: find it once, as the first of the four lookups would.
-        const int32_t k = Ajouter(i0 / CoteCarre, Multiplier(j0 / CoteCarre, NbColonnes));
-        if (k < 0 || k >= MaxDalles) LeverEtendue();
-        if (!DallePresente[k]) return 0;
-        if (!DalleChargee[k]) {
-            Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
-            DalleChargee[k] = true;
-        }
-        const TCarre& carre = *Dalle[k];
-        A00 = carre.Cellule(I, J);
-        A01 = carre.Cellule(I, J + 1);
-        A10 = carre.Cellule(I + 1, J);
-        A11 = carre.Cellule(I + 1, J + 1);
+        const TCarre* carre = Carre(i0 / CoteCarre, j0 / CoteCarre);
+        if (!carre) return 0;
+        A00 = carre->Cellule(I, J);
+        A01 = carre->Cellule(I, J + 1);
+        A10 = carre->Cellule(I + 1, J);
+        A11 = carre->Cellule(I + 1, J + 1);
     } else {
         A00 = AltitudePoint(i0, j0, LimiteI, LimiteJ);
         A01 = AltitudePoint(i0, j0 + 1, LimiteI, LimiteJ);
@@ -255,5 +218,5 @@ int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
     }
     const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
     // Rounded halves to even on the extended sum itself.
-    return ArrondiPair(s);
+    return ArrondiRapide32(s);
 }

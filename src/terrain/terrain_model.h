@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-inline constexpr int CoteCarre = 256;       // grid points of a tile along each axis
-inline constexpr int32_t MaxDalles = 32000;  // tile indexes run from 0 to MaxDalles - 1
+#include "terrain/dimensions.h"
 
 // One decoded tile: the 256 x 256 altitudes that begin at the first row and column of its file.
 class TCarre {
@@ -39,12 +39,16 @@ inline int32_t TCarre::Cellule(int32_t I, int32_t J) const {
     return Valeurs[k];
 }
 
+class LecteurLignes;
+
 class TPays {
 public:
     // Reads the country file. Raises the file errors, the integer conversion error of a value line,
     // "Division par zéro" for a step of 0, "Débordement d'entier", and
     // "Section [Calculations] introuvable dans le fichier pays" (or [Dem Files]) when the text ends first.
     explicit TPays(const std::string& NomFichier);
+    // The same from the bytes of a country file already in memory.
+    explicit TPays(std::span<const uint8_t> Octets);
     virtual ~TPays();
     TPays(const TPays&) = delete;
     TPays& operator=(const TPays&) = delete;
@@ -72,18 +76,24 @@ public:
     std::string Definition() const;
 
 private:
+    explicit TPays(LecteurLignes&& lecteur);
     void ParcourirDossier(const std::string& D, int32_t NbLignes);
+    // The tile in tile column c and row r: null when no file was found for it, decoded at the first call
+    // otherwise. Raises the overflow error when its index overflows, the range error beyond the tables.
+    const TCarre* Carre(int32_t c, int32_t r);
     // The altitude at the whole grid point (i, j); LimiteI and LimiteJ are the first grid column and row
     // beyond the tile grid.
     int32_t AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ);
-    int64_t NbLignesGrille() {
+    // The number of tile rows, (YMax - YMin) div (Pas * 256) + 1, in the checked 32-bit arithmetic of every
+    // computation on the country file's values: "Division par zéro" for a step of 0, "Débordement d'entier"
+    // when YMax - YMin or Pas * 256 leaves the 32-bit range. A negative count stands for no row and gives 0.
+    // It is kept with the values it came from, so that a lookup needs no division.
+    int32_t NbLignes() {
         if (CacheNbLignes_ >= 0 && CacheYMin_ == YMin && CacheYMax_ == YMax && CachePas_ == Pas) return CacheNbLignes_;
         return CalculerNbLignes();
     }
-    int64_t CalculerNbLignes();
+    int32_t CalculerNbLignes();
 
-    // The number of tile rows, worked out from YMin, YMax and Pas and kept with the values it came from,
-    // so that a lookup needs no division.
     int32_t CacheYMin_ = 0, CacheYMax_ = 0, CachePas_ = 0;
-    int64_t CacheNbLignes_ = -1;
+    int32_t CacheNbLignes_ = -1;
 };

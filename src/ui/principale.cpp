@@ -39,8 +39,8 @@ struct CurseurOccupe {
 
 // The position of a grid coordinate inside its tile, in coordinate units.
 int64_t PositionDansDalle(double G, int32_t pas) {
-    const int64_t q = Tronque64(G / 256);
-    const double r = G - static_cast<double>(q * 256);
+    const int64_t q = Tronque64(G / CoteCarre);
+    const double r = G - static_cast<double>(q * CoteCarre);
     return Arrondi64(r * pas);
 }
 

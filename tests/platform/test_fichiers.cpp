@@ -47,14 +47,18 @@ TEST(LecteurLignes, ReglesDeFinDeLigne) {
     DossierTemporaire dossier;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        LecteurLignes lecteur(dossier.Ecrire("lignes.txt", c.octets));
-        std::vector<std::string> lues;
-        while (!lecteur.Fin() && lues.size() < 100) lues.push_back(lecteur.Lire());
-        EXPECT_EQ(lues, c.lignes);
-        // Once the text has ended every line reads as empty.
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(lecteur.Fin());
-            EXPECT_EQ(lecteur.Lire(), "");
+        // The same lines from the file and from its bytes in memory.
+        LecteurLignes lecteurs[] = {LecteurLignes(dossier.Ecrire("lignes.txt", c.octets)),
+                                    LecteurLignes(std::vector<uint8_t>(c.octets.begin(), c.octets.end()))};
+        for (LecteurLignes& lecteur : lecteurs) {
+            std::vector<std::string> lues;
+            while (!lecteur.Fin() && lues.size() < 100) lues.push_back(lecteur.Lire());
+            EXPECT_EQ(lues, c.lignes);
+            // Once the text has ended every line reads as empty.
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(lecteur.Fin());
+                EXPECT_EQ(lecteur.Lire(), "");
+            }
         }
     }
 }

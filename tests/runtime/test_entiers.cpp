@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "erreur_attendue.h"
 
@@ -64,6 +65,41 @@ TEST(Tronque, VersZero) {
     EXPECT_EQ(TexteErreur([] { Tronque32(NaN); }), Etendue);
     EXPECT_EQ(Tronque64(-1e15 - 0.5), -1000000000000000);
     EXPECT_EQ(TexteErreur([] { Tronque64(-Infini); }), Etendue);
+}
+
+// The inline forms give what Arrondi32 and Tronque32 give, range error included, on both sides of the
+// point where they leave their fast path.
+TEST(ArrondiRapide32, CommeLesFormesGenerales) {
+    const double cas[] = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 3.5, 2.4, -2.6, 0.49999999999999994,
+                          255.5, 256.5, 4503599627370495.5, 2147483646.5, 2147483646.9, 2147483647.0,
+                          2147483647.4, 2147483647.5, 2147483648.0, -2147483647.5, -2147483648.0,
+                          -2147483648.4, -2147483648.5, -2147483648.6, -2147483649.0, 1e300, NaN, Infini, -Infini};
+    auto resultat = [](auto f) {
+        try {
+            return std::to_string(f());
+        } catch (const Erreur& e) {
+            return std::string(e.what());
+        }
+    };
+    for (double x : cas) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(resultat([&] { return ArrondiRapide32(x); }), resultat([&] { return Arrondi32(x); }));
+        EXPECT_EQ(resultat([&] { return ArrondiRapide32(static_cast<long double>(x)); }),
+                  resultat([&] { return Arrondi32(x); }));
+        EXPECT_EQ(resultat([&] { return TronqueRapide32(x); }), resultat([&] { return Tronque32(x); }));
+    }
+}
+
+// An extended sum just off a half rounds on its own value, where a rounding to double first would make it a
+// half and send it to the even neighbour.
+TEST(ArrondiRapide32, SommeEtendue) {
+    if (std::numeric_limits<long double>::digits <= 53) GTEST_SKIP() << "long double sans précision étendue";
+    const long double epsilon = std::ldexp(1.0L, -60);
+    const std::pair<long double, int32_t> cas[] = {
+        {0.5L + epsilon, 1}, {2.5L + epsilon, 3}, {2.5L - epsilon, 2}, {-2.5L - epsilon, -3},
+        {100.5L, 100},       {101.5L, 102},       {-0.5L + epsilon, 0},
+    };
+    for (const auto& [x, attendu] : cas) EXPECT_EQ(ArrondiRapide32(x), attendu) << static_cast<double>(x);
 }
 
 TEST(VersEntier32, Retrecissement) {

@@ -55,6 +55,14 @@ TEST(LireDalle, ExempleDeLaLigneDeMille) {
     EXPECT_EQ(grille, std::vector<uint16_t>(258 * 258, 1000));
 }
 
+TEST(DecoderDalle, DepuisLaMemoire) {
+    const Grille attendu = GrilleRelief(8);
+    const Octets f = EncoderDalle(GrilleDalle(attendu.data(), attendu.size()));
+    std::vector<uint16_t> grille(258 * 258);
+    DecoderDalle(f, GrilleFichier(grille.data(), grille.size()));
+    EXPECT_EQ(grille, attendu);
+}
+
 TEST(LireDalle, EnteteEtOctetsFinauxQuelconques) {
     DossierTemporaire dossier;
     const Grille attendu = GrilleRelief(3);
@@ -223,6 +231,11 @@ TEST(LireDalle, LignesEndommagees) {
     for (const Cas& c : cas) {
         const std::string chemin = dossier.Ecrire("endommage.dem", Texte(c.fichier));
         EXPECT_EQ(LireErreur(chemin), TexteLigneEndommagee) << c.nom;
+        // From memory, in a buffer of exactly the file's size.
+        std::vector<uint16_t> grille(258 * 258);
+        EXPECT_EQ(TexteErreur([&] { DecoderDalle(c.fichier, GrilleFichier(grille.data(), grille.size())); }),
+                  TexteLigneEndommagee)
+            << c.nom;
     }
 }
 

@@ -40,6 +40,10 @@ std::string Joindre(const std::vector<std::string>& lignes, const std::string& f
     return t;
 }
 
+std::span<const uint8_t> OctetsDe(const std::string& texte) {
+    return {reinterpret_cast<const uint8_t*>(texte.data()), texte.size()};
+}
+
 // A country of Pas 1 and origin 0 whose tile grid is colonnes x lignes tiles.
 std::unique_ptr<TPays> PaysDeGrille(const DossierTemporaire& dossier, int colonnes, int lignes,
                                     const std::string& prefixe = "T") {
@@ -156,6 +160,13 @@ TEST(TPays, LectureDuFichierPays) {
     EXPECT_TRUE(p.DossierDalles.empty());
     EXPECT_EQ(Presentes(p), std::vector<int>());
     for (int k = 0; k < MaxDalles; ++k) ASSERT_FALSE(p.DalleChargee[k]);
+
+    // The same bytes from memory give the same values.
+    const TPays m(OctetsDe(Joindre(l)));
+    EXPECT_EQ(std::vector<int32_t>({m.XMin, m.YMin, m.XMax, m.YMax, m.Pas, m.NbColonnes}),
+              std::vector<int32_t>({600, -20, 1024, 511, 1, 2}));
+    EXPECT_EQ(std::vector<std::string>({m.NomProjection, m.DemiGrandAxe, m.Excentricite, m.PrefixeDalles}),
+              std::vector<std::string>({"A=B", "100", "0.6", "Lambert II étendu"}));
 }
 
 TEST(TPays, EchecsDuFichierPays) {
@@ -189,8 +200,10 @@ TEST(TPays, EchecsDuFichierPays) {
     for (const Cas& c : cas) {
         std::vector<std::string> l = LignesValides();
         c.modifier(l);
-        const std::string chemin = dossier.Ecrire("p.ctp", Joindre(l));
+        const std::string texte = Joindre(l);
+        const std::string chemin = dossier.Ecrire("p.ctp", texte);
         EXPECT_EQ(TexteErreur([&] { TPays p(chemin); }), c.erreur) << c.nom;
+        EXPECT_EQ(TexteErreur([&] { TPays p(OctetsDe(texte)); }), c.erreur) << c.nom << ", en mémoire";
     }
     EXPECT_EQ(TexteErreur([&] { TPays p(dossier.Ecrire("lf.ctp", Joindre(LignesValides(), "\n"))); }), sansCalculs);
     EXPECT_EQ(TexteErreur([&] { TPays p(dossier / "absent.ctp"); }), "Fichier introuvable");
@@ -480,6 +493,29 @@ TEST(Altitude, EchecsDeRecherche) {
     p.NbColonnes = 1000;
     p.YMax = 40 * 256 - 1;
     EXPECT_EQ(TexteErreur([&] { p.Altitude(1, 0, 33 * 256); }), Etendue);
+}
+
+// The scan and the lookups count the tile rows by one rule: a height beyond 32 bits is the overflow error
+// for both, and a YMax below YMin leaves no row, so no tile is registered or read.
+TEST(Altitude, NombreDeLignesDeDalles) {
+    PaysQuatreDalles f;
+    TPays& p = *f.pays;
+    p.YMin = INT32_MIN;
+    p.YMax = INT32_MAX;
+    const std::string debordement = "Débordement d'entier";
+    EXPECT_EQ(TexteErreur([&] { p.ChercherDalles(); }), debordement);
+    EXPECT_EQ(TexteErreur([&] { p.Altitude(1, 10, 10); }), debordement);
+    EXPECT_EQ(TexteErreur([&] { p.Altitude(2, 10.5, 10.5); }), debordement);
+
+    p.YMin = 600;
+    p.YMax = 0;
+    EXPECT_EQ(p.Altitude(1, 10, 10), 0);
+    EXPECT_EQ(p.Altitude(2, 10.5, 10.5), 0);
+    p.ChercherDalles();
+    EXPECT_EQ(Presentes(p), std::vector<int>({0, 1, 2}));  // no row cleared, none registered again
+    p.YMin = 0;
+    p.YMax = 511;
+    EXPECT_EQ(p.Altitude(1, 10, 10), Relief(10, 10));
 }
 
 TEST(Altitude, DalleDecodeeUneFois) {

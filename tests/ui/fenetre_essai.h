@@ -69,12 +69,12 @@ protected:
         QDir().mkpath(racine + "/dalles");
         const int colonnes = (pays.XMax - pays.XMin) / (pays.Pas * 256) + 1;
         const int lignes = (pays.YMax - pays.YMin) / (pays.Pas * 256) + 1;
-        std::vector<uint16_t> valeurs(CoteFichierDalle * CoteFichierDalle);
+        std::vector<uint16_t> valeurs(CoteGrilleFichier * CoteGrilleFichier);
         for (int c = 0; c < colonnes; ++c)
             for (int r = 0; r < lignes; ++r) {
-                for (int J = 0; J < CoteFichierDalle; ++J)
-                    for (int I = 0; I < CoteFichierDalle; ++I)
-                        valeurs[J * CoteFichierDalle + I] = static_cast<uint16_t>(altitude(c * 256 + I, r * 256 + J));
+                for (int J = 0; J < CoteGrilleFichier; ++J)
+                    for (int I = 0; I < CoteGrilleFichier; ++I)
+                        valeurs[J * CoteGrilleFichier + I] = static_cast<uint16_t>(altitude(c * 256 + I, r * 256 + J));
                 EcrireFichier((racine + "/dalles/").toStdString() + NomDalle(pays.PrefixeDalles, c, r),
                               EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
             }

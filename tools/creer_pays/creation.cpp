@@ -81,24 +81,24 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
 
     const int total = g.NbColonnes * g.NbLignes;
     int faites = 0;
-    std::vector<uint16_t> dalle(size_t(CoteFichierDalle) * CoteFichierDalle);
+    std::vector<uint16_t> dalle(size_t(CoteGrilleFichier) * CoteGrilleFichier);
     for (int r = 0; r < g.NbLignes; ++r) {
         for (int c0 = 0; c0 < g.NbColonnes; c0 += DallesParFenetre) {
             const int nbDalles = std::min(DallesParFenetre, g.NbColonnes - c0);
-            const int i0 = c0 * CoteDalle, j0 = r * CoteDalle;
-            const int nx = nbDalles * CoteDalle + 2, ny = CoteFichierDalle;
+            const int i0 = c0 * CoteCarre, j0 = r * CoteCarre;
+            const int nx = nbDalles * CoteCarre + 2, ny = CoteGrilleFichier;
             const std::vector<double> valeurs = source.Echantillonner(g, i0, j0, nx, ny);
             for (int c = c0; c < c0 + nbDalles; ++c) {
                 // Cell (I, J) of the tile is grid point (256 c + I, 256 r + J); file row J goes along X.
                 bool donnees = false;
-                for (int J = 0; J < CoteFichierDalle; ++J) {
-                    const int j = r * CoteDalle + J;
-                    for (int I = 0; I < CoteFichierDalle; ++I) {
-                        const int i = c * CoteDalle + I;
+                for (int J = 0; J < CoteGrilleFichier; ++J) {
+                    const int j = r * CoteCarre + J;
+                    for (int I = 0; I < CoteGrilleFichier; ++I) {
+                        const int i = c * CoteCarre + I;
                         double v = std::nan("");
                         if (i < g.NbPointsX && j < g.NbPointsY) v = valeurs[size_t(J) * nx + (i - i0)];
-                        if (I < CoteDalle && J < CoteDalle && !std::isnan(v)) donnees = true;
-                        dalle[size_t(J) * CoteFichierDalle + I] = Altitude16(v);
+                        if (I < CoteCarre && J < CoteCarre && !std::isnan(v)) donnees = true;
+                        dalle[size_t(J) * CoteGrilleFichier + I] = Altitude16(v);
                     }
                 }
                 if (donnees) {

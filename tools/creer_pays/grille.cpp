@@ -21,9 +21,9 @@ int32_t Multiple(double pas_entiers, int32_t pas) {
 
 GrillePays CalculerGrille(double xmin, double ymin, double xmax, double ymax, int32_t pas) {
     if (pas <= 0) throw Erreur("Le pas de la grille doit être un entier positif");
-    if (pas > std::numeric_limits<int32_t>::max() / CoteDalle)
+    if (pas > std::numeric_limits<int32_t>::max() / CoteCarre)
         throw Erreur("Le pas de la grille est trop grand (au plus " +
-                     std::to_string(std::numeric_limits<int32_t>::max() / CoteDalle) + ")");
+                     std::to_string(std::numeric_limits<int32_t>::max() / CoteCarre) + ")");
     if (!std::isfinite(xmin) || !std::isfinite(ymin) || !std::isfinite(xmax) || !std::isfinite(ymax) ||
         xmin > xmax || ymin > ymax)
         throw Erreur("L'emprise de la source n'a pas pu être calculée dans le système cible");
@@ -42,16 +42,16 @@ GrillePays CalculerGrille(double xmin, double ymin, double xmax, double ymax, in
     g.NbPointsX = static_cast<int32_t>(largeur / pas + 1);
     g.NbPointsY = static_cast<int32_t>(hauteur / pas + 1);
     // The reader's own formula: (XMax - XMin) div (Pas * 256) + 1.
-    g.NbColonnes = static_cast<int32_t>(largeur / (int64_t{pas} * CoteDalle) + 1);
-    g.NbLignes = static_cast<int32_t>(hauteur / (int64_t{pas} * CoteDalle) + 1);
+    g.NbColonnes = static_cast<int32_t>(largeur / (int64_t{pas} * CoteCarre) + 1);
+    g.NbLignes = static_cast<int32_t>(hauteur / (int64_t{pas} * CoteCarre) + 1);
 
     const int64_t dalles = int64_t{g.NbColonnes} * g.NbLignes;
     const std::string taille = std::to_string(g.NbColonnes) + " colonnes × " + std::to_string(g.NbLignes) +
                                " lignes de dalles au pas de " + std::to_string(pas) + " m";
-    if (dalles > MaxDallesPays)
-        throw Erreur("Grille trop grande : " + taille + ", soit " + std::to_string(dalles) +
-                     " dalles, plus que les 32000 qu'un pays peut compter. Choisissez un pas plus grand ou une "
-                     "source plus petite.");
+    if (dalles > MaxDalles)
+        throw Erreur("Grille trop grande : " + taille + ", soit " + std::to_string(dalles) + " dalles, plus que les " +
+                     std::to_string(MaxDalles) +
+                     " qu'un pays peut compter. Choisissez un pas plus grand ou une source plus petite.");
     if (g.NbColonnes > MaxColonnesDalles || g.NbLignes > MaxLignesDalles)
         throw Erreur("Grille trop grande : " + taille + ", alors que les noms de dalles permettent au plus 676 "
                      "colonnes et 99 lignes. Choisissez un pas plus grand ou une source plus petite.");

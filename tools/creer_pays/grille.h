@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-inline constexpr int CoteDalle = 256;
-inline constexpr int MaxDallesPays = 32000;
+#include "terrain/dimensions.h"
+
 inline constexpr int MaxColonnesDalles = 26 * 26;  // two letters in a tile name
 inline constexpr int MaxLignesDalles = 99;         // two digits holding the row plus one
 

@@ -13,16 +13,15 @@
 namespace {
 constexpr int LiterauxMax = 128;  // control bytes 0x00..0x7F copy 1 to 128 bytes
 constexpr int RepetitionMax = 129;  // control bytes 0x80..0xFF repeat a byte 129 down to 2 times
-constexpr size_t TailleEntete = 2048;
 
 // The delta code of one row: the first value, then one-byte differences from -127 to +127 where they
 // reach the next value, else the escape 0x80 and the value itself.
-std::vector<uint8_t> CodeEcarts(std::span<const uint16_t, CoteFichierDalle> valeurs) {
+std::vector<uint8_t> CodeEcarts(std::span<const uint16_t, CoteGrilleFichier> valeurs) {
     std::vector<uint8_t> octets;
-    octets.reserve(2 + 3 * (CoteFichierDalle - 1));
+    octets.reserve(2 + 3 * (CoteGrilleFichier - 1));
     octets.push_back(static_cast<uint8_t>(valeurs[0] >> 8));
     octets.push_back(static_cast<uint8_t>(valeurs[0] & 0xFF));
-    for (int i = 1; i < CoteFichierDalle; ++i) {
+    for (int i = 1; i < CoteGrilleFichier; ++i) {
         // The difference modulo 65536, read as a signed 16-bit number: additions wrap when decoded.
         const auto ecart = static_cast<int16_t>(static_cast<uint16_t>(valeurs[i] - valeurs[i - 1]));
         if (ecart >= -127 && ecart <= 127) {
@@ -86,7 +85,7 @@ std::vector<uint8_t> Paquets(const std::vector<uint8_t>& octets) {
 }
 }  // namespace
 
-std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteFichierDalle> valeurs) {
+std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteGrilleFichier> valeurs) {
     const std::vector<uint8_t> paquets = Paquets(CodeEcarts(valeurs));
     std::vector<uint8_t> ligne;
     ligne.reserve(2 + paquets.size());
@@ -97,11 +96,11 @@ std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteFichierDalle> va
 }
 
 std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs) {
-    std::vector<uint8_t> fichier(TailleEntete, 0);
-    for (int j = 0; j < CoteFichierDalle; ++j) {
+    std::vector<uint8_t> fichier(TailleEnteteDalle, 0);
+    for (int j = 0; j < CoteGrilleFichier; ++j) {
         const std::vector<uint8_t> ligne =
-            EncoderLigne(std::span<const uint16_t, CoteFichierDalle>(valeurs.data() + size_t(j) * CoteFichierDalle,
-                                                                    CoteFichierDalle));
+            EncoderLigne(std::span<const uint16_t, CoteGrilleFichier>(valeurs.data() + size_t(j) * CoteGrilleFichier,
+                                                                    CoteGrilleFichier));
         fichier.insert(fichier.end(), ligne.begin(), ligne.end());
     }
     return fichier;

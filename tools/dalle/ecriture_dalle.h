@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-inline constexpr int CoteFichierDalle = 258;
-using GrilleDalle = std::span<const uint16_t, CoteFichierDalle * CoteFichierDalle>;
+#include "terrain/dimensions.h"
+
+using GrilleDalle = std::span<const uint16_t, CoteGrilleFichier * CoteGrilleFichier>;
 
 // The record of one row: its length L (16-bit big-endian), then the run-length packets of its delta code.
-std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteFichierDalle> valeurs);
+std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteGrilleFichier> valeurs);
 
 // A whole tile file: 2048 header bytes (zero), then the 258 row records, file row 0 first
 // (value i of file row j at position j * 258 + i).
