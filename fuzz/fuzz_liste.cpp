@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "environnement_fuzz.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"

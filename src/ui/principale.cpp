@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
@@ -299,7 +299,7 @@ void TForm1::Modle1Click(QObject* sender) {
 }
 
 void TForm1::Convertir(double& X, double& Y) {
-    if (!choixProjection_) EchecAssertion("Procédure de conversion non-initialisée", "projections", 91);
+    if (!choixProjection_) Echouer(ConversionNonInitialisee);
     choixProjection_->Convertir(X, Y, SystemePoints, SystemeModele);
 }
 
