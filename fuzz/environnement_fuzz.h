@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 
 struct ApplicationFuzz {
     int argc = 1;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "environnement_fuzz.h"
 #include "coordinates/projections.h"
 #include "platform/registre.h"

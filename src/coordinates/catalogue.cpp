@@ -1,11 +1,10 @@
-// The catalogue of coordinate systems (entry 0 from the model's definition string, the others from the
-// converter's registry listing) and the captions of the two axes of a choice.
-#include <QComboBox>
+// The catalogue of coordinate systems: entry 0 from the model's definition string, the others from the
+// converter's registry listing.
 #include <optional>
 #include <string_view>
 
-#include "coordinates/interaction.h"
-#include "coordinates/projections.h"
+#include "interaction/interaction.h"
+#include "coordinates/systemes_coordonnees.h"
 #include "platform/registre.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
@@ -34,7 +33,7 @@ int32_t Type(std::string_view donnees) {
 
 }  // namespace
 
-void TChoix_projection::LireCatalogue() {
+void TSystemesCoordonnees::LireCatalogue() {
     std::optional<CleRegistre> cle =
         CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur);
     if (!cle) {
@@ -45,7 +44,7 @@ void TChoix_projection::LireCatalogue() {
     // Entry 0 and at most 49 systems: the values beyond the 49th are ignored.
     if (noms.size() > MaxSystemes - 1) noms.resize(MaxSystemes - 1);
 
-    Systeme->clear();
+    ListeVidee();
 
     // Entry 0: "!NAME=display name,digit,..." of the model's own system; without "=" the name is empty
     // and nothing follows it.
@@ -55,41 +54,15 @@ void TChoix_projection::LireCatalogue() {
         egal == std::string_view::npos ? std::string_view() : definition.substr(egal + 1);
     NomsSystemes[0] = egal == std::string_view::npos || egal < 1 ? std::string() : std::string(definition.substr(1, egal - 1));
     LibellesSystemes[0] = Libelle(apresEgal);
-    Systeme->addItem(QString::fromStdString(LibellesSystemes[0]));
+    LibelleAjoute(LibellesSystemes[0]);
     TypesSystemes[0] = Type(apresEgal);
 
     for (size_t k = 0; k < noms.size(); ++k) {
         const std::string donnees = cle->LireTexte(noms[k]);
         LibellesSystemes[k + 1] = Libelle(donnees);
-        Systeme->addItem(QString::fromStdString(LibellesSystemes[k + 1]));
+        LibelleAjoute(LibellesSystemes[k + 1]);
         TypesSystemes[k + 1] = Type(donnees);
         NomsSystemes[k + 1] = noms[k];
     }
     NbSystemes = static_cast<int32_t>(noms.size()) + 1;
-}
-
-QString LibelleAxe(int32_t axe, bool identique, TCoordSystem systeme) {
-    if (axe != 1 && axe != 2) EchecAssertion("Coordonnée hors intervalle", "projections", 364);
-    if (!identique && (!Choix_projection || systeme.NumSysteme < 0 || systeme.NumSysteme >= Choix_projection->NbSystemes))
-        EchecAssertion("Système non défini", "projections", 365);
-    if (identique) return axe == 1 ? QStringLiteral("X (m)") : QStringLiteral("Y (m)");
-
-    const bool geographique = Choix_projection->TypesSystemes[static_cast<size_t>(systeme.NumSysteme)] == 0;
-    if (!geographique) {
-        QString libelle = axe == 1 ? QStringLiteral("X (") : QStringLiteral("Y (");
-        switch (systeme.CodeUnite) {
-            case 5: return libelle + QStringLiteral("m)");
-            case 6: return libelle + QStringLiteral("km)");
-            default: return libelle;
-        }
-    }
-    QString libelle = axe == 1 ? QStringLiteral("Lat(") : QStringLiteral("Long(");
-    switch (systeme.CodeUnite) {
-        case 0: return libelle + QStringLiteral("°.' '')");
-        case 1: return libelle + QStringLiteral("°.')");
-        case 2: return libelle + QStringLiteral("°.déc)");
-        case 3: return libelle + QStringLiteral("Gr)");
-        case 4: return libelle + QStringLiteral("Rad)");
-        default: return libelle;
-    }
 }

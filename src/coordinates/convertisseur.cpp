@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
-#include "coordinates/interaction.h"
-#include "coordinates/projections.h"
+#include "interaction/interaction.h"
+#include "coordinates/systemes_coordonnees.h"
 #include "platform/bibliotheque.h"
 #include "platform/fichiers.h"
 #include "runtime/erreurs.h"
@@ -32,7 +33,7 @@ QString MessageConvertisseurAbsent() {
 
 }  // namespace
 
-std::string TChoix_projection::CheminBibliotheque() const {
+std::string TSystemesCoordonnees::CheminBibliotheque() const {
 #ifdef _WIN32
     return dossierConvertisseur_ + "\\KartozaApi.dll";
 #else
@@ -40,7 +41,7 @@ std::string TChoix_projection::CheminBibliotheque() const {
 #endif
 }
 
-std::string TChoix_projection::CheminFichierTexte() const {
+std::string TSystemesCoordonnees::CheminFichierTexte() const {
 #ifdef _WIN32
     return dossierConvertisseur_ + "\\kartoza.txt";
 #else
@@ -48,16 +49,19 @@ std::string TChoix_projection::CheminFichierTexte() const {
 #endif
 }
 
-void TChoix_projection::FormCreate() { ConvertisseurCharge = false; }
+TSystemesCoordonnees::TSystemesCoordonnees(Interaction& interaction, std::string dossierConvertisseur)
+    : interaction_(interaction), dossierConvertisseur_(std::move(dossierConvertisseur)) {}
 
-void TChoix_projection::FormDestroy() { LibererConvertisseur(); }
+TSystemesCoordonnees::~TSystemesCoordonnees() { LibererConvertisseur(); }
 
-bool TChoix_projection::VersionSuffisante(const std::string& chemin) {
+void Echouer(const TAssertion& assertion) { EchecAssertion(assertion.Message, assertion.Module, assertion.Ligne); }
+
+bool TSystemesCoordonnees::VersionSuffisante(const std::string& chemin) {
     const std::optional<uint32_t> version = VersionFichier(chemin);
     return version && *version >= VersionMinimale;
 }
 
-bool TChoix_projection::ChargerConvertisseur(const std::string& definition) {
+bool TSystemesCoordonnees::ChargerConvertisseur(const std::string& definition) {
     const std::string chemin = CheminBibliotheque();
     if (!FichierExiste(chemin) || !VersionSuffisante(chemin)) {
         interaction_.Message(MessageConvertisseurAbsent());
@@ -105,11 +109,10 @@ bool TChoix_projection::ChargerConvertisseur(const std::string& definition) {
     return resultat;
 }
 
-void TChoix_projection::Convertir(double& X, double& Y, TCoordSystem source, TCoordSystem destination) {
-    Affirmer(Conversion_ != nullptr, "Procédure de conversion non-initialisée", "projections", 91);
-    Affirmer(source.NumSysteme >= 0 && source.NumSysteme < NbSystemes, "Source non définie", "projections", 92);
-    Affirmer(destination.NumSysteme >= 0 && destination.NumSysteme < NbSystemes, "Destination non définie",
-             "projections", 93);
+void TSystemesCoordonnees::Convertir(double& X, double& Y, TCoordSystem source, TCoordSystem destination) {
+    if (!Conversion_) Echouer(ConversionNonInitialisee);
+    if (source.NumSysteme < 0 || source.NumSysteme >= NbSystemes) Echouer(SourceNonDefinie);
+    if (destination.NumSysteme < 0 || destination.NumSysteme >= NbSystemes) Echouer(DestinationNonDefinie);
 
     // Entry 0 is named by the whole definition string, the others by their registry value's name.
     auto nom = [this](const TCoordSystem& systeme) {
@@ -129,7 +132,7 @@ void TChoix_projection::Convertir(double& X, double& Y, TCoordSystem source, TCo
     Y = sortie[1];
 }
 
-void TChoix_projection::LibererConvertisseur() {
+void TSystemesCoordonnees::LibererConvertisseur() {
     if (!ConvertisseurCharge) return;
     Bibliotheque::Liberer(HandleConvertisseur);
     HandleConvertisseur = nullptr;

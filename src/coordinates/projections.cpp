@@ -1,6 +1,6 @@
-// The coordinate-system dialog: its controls, the mapping between them and a TCoordSystem, and its
-// event handlers. The catalogue and the converter binding that the same object owns live in
-// catalogue.cpp and convertisseur.cpp.
+// The coordinate-system dialog: its controls, the mapping between them and a TCoordSystem, its event
+// handlers, and the axis captions. The catalogue and the converter binding that the dialog inherits live
+// in catalogue.cpp and convertisseur.cpp.
 #include "coordinates/projections.h"
 
 #include <QComboBox>
@@ -18,7 +18,7 @@ const QString CaptionBase = QStringLiteral("Système de coordonnées - ");
 }
 
 TChoix_projection::TChoix_projection(Interaction& interaction, QWidget* parent, std::string dossierConvertisseur)
-    : QDialog(parent), interaction_(interaction), dossierConvertisseur_(std::move(dossierConvertisseur)) {
+    : QDialog(parent), TSystemesCoordonnees(interaction, std::move(dossierConvertisseur)) {
     setObjectName(QStringLiteral("Choix_projection"));
     setWindowTitle(CaptionBase);
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
@@ -129,6 +129,14 @@ void TChoix_projection::SystemeChange(QObject*) {
     Origine->setEnabled(geographique);
 }
 
+void TChoix_projection::FormCreate() { ConvertisseurCharge = false; }
+
+void TChoix_projection::FormDestroy() { LibererConvertisseur(); }
+
+void TChoix_projection::ListeVidee() { Systeme->clear(); }
+
+void TChoix_projection::LibelleAjoute(const std::string& libelle) { Systeme->addItem(QString::fromStdString(libelle)); }
+
 void TChoix_projection::FormShow() {
     Systeme->setFocus();
     if (Origine->ItemIndex() < 0) Origine->SetItemIndex(0);
@@ -157,4 +165,30 @@ void TChoix_projection::showEvent(QShowEvent* event) {
         move(cadre.topLeft());
     }
     FormShow();
+}
+
+QString LibelleAxe(int32_t axe, bool identique, TCoordSystem systeme) {
+    if (axe != 1 && axe != 2) Echouer(CoordonneeHorsIntervalle);
+    if (!identique && (!Choix_projection || systeme.NumSysteme < 0 || systeme.NumSysteme >= Choix_projection->NbSystemes))
+        Echouer(SystemeNonDefini);
+    if (identique) return axe == 1 ? QStringLiteral("X (m)") : QStringLiteral("Y (m)");
+
+    const bool geographique = Choix_projection->TypesSystemes[static_cast<size_t>(systeme.NumSysteme)] == 0;
+    if (!geographique) {
+        QString libelle = axe == 1 ? QStringLiteral("X (") : QStringLiteral("Y (");
+        switch (systeme.CodeUnite) {
+            case 5: return libelle + QStringLiteral("m)");
+            case 6: return libelle + QStringLiteral("km)");
+            default: return libelle;
+        }
+    }
+    QString libelle = axe == 1 ? QStringLiteral("Lat(") : QStringLiteral("Long(");
+    switch (systeme.CodeUnite) {
+        case 0: return libelle + QStringLiteral("°.' '')");
+        case 1: return libelle + QStringLiteral("°.')");
+        case 2: return libelle + QStringLiteral("°.déc)");
+        case 3: return libelle + QStringLiteral("Gr)");
+        case 4: return libelle + QStringLiteral("Rad)");
+        default: return libelle;
+    }
 }

@@ -1,14 +1,13 @@
-// Coordinate systems: the catalogue, the axis captions, the conversion library binding and the dialog
-// in which the user chooses a system, a unit and a prime meridian.
+// The dialog in which the user chooses a coordinate system, a unit and a prime meridian, over the
+// catalogue and the converter binding that it inherits, and the axis captions.
 #pragma once
 
 #include <QDialog>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "coordinates/kartoza_api.h"
+#include "coordinates/systemes_coordonnees.h"
 
 class Interaction;
 class QComboBox;
@@ -16,17 +15,7 @@ class QFrame;
 class QPushButton;
 class TRadioGroup;
 
-// One coordinate-system choice.
-struct TCoordSystem {
-    int32_t NumSysteme = -1;  // catalogue index; -1 while nothing is chosen
-    int32_t CodeUnite = 0;    // 0 DMS, 1 degrees.minutes, 2 decimal degrees, 3 grades, 4 radians, 5 metres, 6 km
-    int32_t CodeOrigine = 0;  // 0 none (projected), 1 Greenwich, 2 Paris
-    bool operator==(const TCoordSystem&) const = default;
-};
-
-inline constexpr int MaxSystemes = 50;
-
-class TChoix_projection : public QDialog {
+class TChoix_projection : public QDialog, public TSystemesCoordonnees {
     Q_OBJECT
 public:
     // dossierConvertisseur: the folder of the conversion library and of its list of systems.
@@ -34,15 +23,7 @@ public:
                                std::string dossierConvertisseur = KARTOZA_DIR_DEFAUT);
     ~TChoix_projection() override;
 
-    // Catalogue (entry 0: the terrain model's own system).
-    int32_t NbSystemes = 0;
-    std::array<std::string, MaxSystemes> NomsSystemes;
-    std::array<std::string, MaxSystemes> LibellesSystemes;
-    std::array<int32_t, MaxSystemes> TypesSystemes{};
-    void* HandleConvertisseur = nullptr;
-    bool ConvertisseurCharge = false;
     TCoordSystem* SystemeCourant = nullptr;
-    std::string DefinitionModele;
 
     // Controls, named as in the form.
     QFrame* Bevel1;
@@ -53,14 +34,6 @@ public:
     TRadioGroup* Unite;
     TRadioGroup* Metrique;
 
-    void LireCatalogue();
-    // Finds, tests, loads and initialises the conversion library, then reads the catalogue.
-    bool ChargerConvertisseur(const std::string& definition);
-    bool VersionSuffisante(const std::string& chemin);
-    // Converts the point (X, Y) from the source system into the destination system, in place.
-    void Convertir(double& X, double& Y, TCoordSystem source, TCoordSystem destination);
-    void LibererConvertisseur();
-
     void Preparer(TCoordSystem& systeme, const QString& suffixe);
     void SystemeChange(QObject* sender);
     void FormShow();
@@ -68,19 +41,11 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // Paths of the library and of its text file inside the converter's folder.
-    std::string CheminBibliotheque() const;
-    std::string CheminFichierTexte() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    Interaction& interaction_;
-    std::string dossierConvertisseur_;
-    TInitRegistre InitRegistre_ = nullptr;
-    TChargeRegistre ChargeRegistre_ = nullptr;
-    TConversion Conversion_ = nullptr;
+    // The list "Systeme" follows the catalogue as it is read.
+    void ListeVidee() override;
+    void LibelleAjoute(const std::string& libelle) override;
 };
 
 // The single dialog object of the run, or none before it is created and after it is destroyed.

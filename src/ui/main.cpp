@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "coordinates/projections.h"
 #include "ui/choix_repertoire.h"
 #include "ui/principale.h"

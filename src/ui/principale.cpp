@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
@@ -299,7 +299,7 @@ void TForm1::Modle1Click(QObject* sender) {
 }
 
 void TForm1::Convertir(double& X, double& Y) {
-    if (!choixProjection_) EchecAssertion("Procédure de conversion non-initialisée", "projections", 91);
+    if (!choixProjection_) Echouer(ConversionNonInitialisee);
     choixProjection_->Convertir(X, Y, SystemePoints, SystemeModele);
 }
 
@@ -316,49 +316,50 @@ void TForm1::Button1Click() {
         Pays = std::make_unique<TPays>(VersUtf8(*fichier));
     } catch (...) {
         // As after a cancelled directory choice: no country, nothing to query.
-        Button2->setEnabled(false);
-        Button3->setEnabled(false);
+        ActiverRequetes(false);
         throw;
     }
 
     const QString depart = fichier->left(fichier->lastIndexOf(QLatin1Char('/')) + 1);
     const std::optional<QString> dossier = interaction_.ChoisirDossier(this, depart);
     if (!dossier) {
-        Button2->setEnabled(false);
-        Button3->setEnabled(false);
+        ActiverRequetes(false);
         Pays.reset();
         return;
     }
     Pays->DossierDalles = VersUtf8(*dossier);
     Pays->ChercherDalles();
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
+    ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
 }
 
-bool TForm1::AltitudeAuPoint(double X, double Y, int32_t& altitude, double& GX, double& GY) {
-    if (!Pays) throw Erreur("Aucun pays chargé");
-    if (!ModeIdentique()) Convertir(X, Y);
-    X -= DecalageX;
-    Y -= DecalageY;
-    if (Pays->HorsPays(X, Y)) return false;
-    Pays->VersGrille(X, Y, GX, GY);
-    altitude = Pays->Altitude(Lineaire->isChecked() ? 2 : 1, GX, GY);
-    return true;
+void TForm1::ActiverRequetes(bool actif) {
+    Button2->setEnabled(actif);
+    Button3->setEnabled(actif);
+}
+
+TContexteRecherche TForm1::Contexte() {
+    TContexteRecherche contexte;
+    contexte.Pays = Pays.get();
+    contexte.ModeAltitude = Lineaire->isChecked() ? 2 : 1;
+    contexte.DecalageX = DecalageX;
+    contexte.DecalageY = DecalageY;
+    if (!ModeIdentique()) contexte.Convertir = [this](double& X, double& Y) { Convertir(X, Y); };
+    return contexte;
 }
 
 void TForm1::Button2Click() {
     LireDecalages();
     const double X = TexteVersReel(VersUtf8(CX->text()));
     const double Y = TexteVersReel(VersUtf8(CY->text()));
-    int32_t altitude = 0;
-    double GX = 0, GY = 0;
-    if (!AltitudeAuPoint(X, Y, altitude, GX, GY)) {
+    TContexteRecherche contexte = Contexte();
+    TPointModele point;
+    if (!AltitudeAuPoint(contexte, X, Y, point)) {
         interaction_.Message(QStringLiteral("Vous êtes en dehors du pays choisi"));
         return;
     }
-    const long long x = PositionDansDalle(GX, Pays->Pas), y = PositionDansDalle(GY, Pays->Pas);
-    interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(altitude), x, y));
+    const long long x = PositionDansDalle(point.GX, Pays->Pas), y = PositionDansDalle(point.GY, Pays->Pas);
+    interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
 }
 
 // --- Cave list ---
@@ -374,35 +375,28 @@ void TForm1::Button3Click() {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
         } else {
             CurseurOccupe sablier;
-            int ligne = 0;
-            do {
-                ++ligne;
-                if (Liste_Cavite->rowCount() <= ligne) Liste_Cavite->setRowCount(ligne + 1);
-                for (int colonne = 0; colonne < 4; ++colonne)
-                    Liste_Cavite->DefinirCellule(colonne, ligne, QString::fromStdString(Cp1252VersUtf8(LireChamp())));
-                SauterLigne();
-            } while (tampon_.Position + 1 < tampon_.Taille);
+            const std::vector<TLigneCavite> lignes = LireLignes(tampon_);
+            const int derniere = static_cast<int>(lignes.size());
+            if (Liste_Cavite->rowCount() <= derniere) Liste_Cavite->setRowCount(derniere + 1);
+            for (int ligne = 1; ligne <= derniere; ++ligne) {
+                const TLigneCavite& l = lignes[static_cast<size_t>(ligne - 1)];
+                int colonne = 0;
+                for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
+                    Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
+            }
         }
     }
     VerifierListe();
 }
 
 void TForm1::VerifierListe() {
-    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
-        // Each row on its own: a row that can't be checked gets no error value, silently.
-        QString erreur;
-        try {
-            const double X = TexteVersReel(VersUtf8(Liste_Cavite->Cellule(1, ligne)));
-            const double Y = TexteVersReel(VersUtf8(Liste_Cavite->Cellule(2, ligne)));
-            int32_t altitude = 0;
-            double GX = 0, GY = 0;
-            if (AltitudeAuPoint(X, Y, altitude, GX, GY)) {
-                const int32_t Z = TexteVersEntier(VersUtf8(Liste_Cavite->Cellule(3, ligne)));
-                erreur = QString::number(Soustraire(altitude, Z));
-            }
-        } catch (...) {
-            erreur.clear();
-        }
-        Liste_Cavite->DefinirCellule(4, ligne, erreur);
-    }
+    // Every row of the grid, those left from a longer list included, as the grid shows them.
+    LignesListe.clear();
+    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne)
+        LignesListe.push_back({VersUtf8(Liste_Cavite->Cellule(0, ligne)), VersUtf8(Liste_Cavite->Cellule(1, ligne)),
+                               VersUtf8(Liste_Cavite->Cellule(2, ligne)), VersUtf8(Liste_Cavite->Cellule(3, ligne))});
+    TContexteRecherche contexte = Contexte();
+    ResultatsListe = ::VerifierListe(LignesListe, contexte);
+    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne)
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(ResultatsListe[static_cast<size_t>(ligne - 1)].Erreur));
 }

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "coordinates/projections.h"
-#include "ui/tampon_import.h"
+#include "liste/liste_cavites.h"
+#include "liste/tampon_import.h"
 
 class Interaction;
 class QAction;
@@ -76,6 +78,9 @@ public:
     int32_t DecalageY = 0;
     TCoordSystem SystemeModele;
     TCoordSystem SystemePoints;
+    // The rows of the grid as last checked (row 1 first), and what the check gave each of them.
+    std::vector<TLigneCavite> LignesListe;
+    std::vector<TResultatCavite> ResultatsListe;
 
     // Event handlers. They raise their errors; the window runs each of them through Gerer.
     void Button1Click();
@@ -118,8 +123,10 @@ private:
     bool ModeIdentique() const;
     // From the points' system into the model's (converted mode only).
     void Convertir(double& X, double& Y);
-    // Altitude at a point of the model's system, after the offsets; false outside the country.
-    bool AltitudeAuPoint(double X, double Y, int32_t& altitude, double& GX, double& GY);
+    // The road of the points to the terrain as the window's controls set it now.
+    TContexteRecherche Contexte();
+    // "Altitude ..." and "Importer", which need a country.
+    void ActiverRequetes(bool actif);
     void RapporterErreur(const char* message) noexcept;
 
     Interaction& interaction_;

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 
 class InteractionTest : public Interaction {
 public:

@@ -40,7 +40,7 @@ private:
 };
 
 // The error text of a conversion, or empty when it succeeds.
-std::string ErreurConversion(TChoix_projection& d, double& x, double& y, TCoordSystem source, TCoordSystem destination) {
+std::string ErreurConversion(TSystemesCoordonnees& d, double& x, double& y, TCoordSystem source, TCoordSystem destination) {
     try {
         d.Convertir(x, y, source, destination);
         return "";
@@ -272,4 +272,26 @@ TEST_F(Liaison, LibererSansInitialisationNeLibereRien) {
     d->LibererConvertisseur();
     EXPECT_FALSE(d->ConvertisseurCharge);
     EXPECT_TRUE(Chargee(chemin));
+}
+
+TEST_F(Liaison, SansDialogue) {
+    // The catalogue and the binding on their own, with no widget behind them: the same loading, reading,
+    // conversion and unloading as through the dialog.
+    const std::string dossier = DossierConvertisseur("kartoza_2_4");
+    const std::string chemin = Bibliotheque(dossier);
+    auto systemes = std::make_unique<TSystemesCoordonnees>(ui, dossier);
+    ASSERT_TRUE(systemes->ChargerConvertisseur(DefinitionTest));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_EQ(systemes->NbSystemes, 2);
+    EXPECT_EQ(systemes->LibellesSystemes[0], "Lambert II");
+    EXPECT_EQ(systemes->NomsSystemes[1], "WGS84");
+    EXPECT_EQ(systemes->TypesSystemes[1], 0);
+    EXPECT_EQ(Choix_projection, nullptr);
+    double x = 1.5, y = 2.5;
+    EXPECT_EQ(ErreurConversion(*systemes, x, y, {1, 2, 1}, {0, 5, 0}), "");
+    EXPECT_EQ(x, 1.5 + DecalageX);
+    EXPECT_EQ(y, 2.5 + DecalageY);
+    EXPECT_EQ(ErreurConversion(*systemes, x, y, {2, 2, 1}, {0, 5, 0}), "Source non définie (projections, ligne 92)");
+    systemes.reset();
+    EXPECT_FALSE(Chargee(chemin));
 }

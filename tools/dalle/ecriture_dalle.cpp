@@ -119,18 +119,6 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
     if (!ferme) echec(errno);
 }
 
-std::string NomDalle(const std::string& prefixe, int colonne, int ligne) {
-    // Two letters give 676 columns, two digits the rows 0 to 98 (written plus one).
-    if (colonne < 0 || colonne > 26 * 26 - 1 || ligne < 0 || ligne > 98) LeverEtendue();
-    std::string nom = prefixe;
-    nom += static_cast<char>('A' + colonne / 26);
-    nom += static_cast<char>('A' + colonne % 26);
-    nom += static_cast<char>('0' + (ligne + 1) / 10);
-    nom += static_cast<char>('0' + (ligne + 1) % 10);
-    nom += ".dem";
-    return nom;
-}
-
 std::vector<uint8_t> EncoderFichierPays(const DescriptionPays& pays) {
     // Every line that the country file's reader takes, in its order; the names before "=" are free.
     const std::array<std::string, 24> lignes = {

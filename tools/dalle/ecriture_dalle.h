@@ -20,9 +20,8 @@ std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs);
 // Writes bytes to a file, creating or replacing it; raises an Erreur when it can't.
 void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets);
 
-// The name of a tile file: prefix, two letters for the tile column, two digits for the tile row plus one,
-// ".dem" (column 27, row 2 of prefix LUX: "LUXBB03.dem").
-std::string NomDalle(const std::string& prefixe, int colonne, int ligne);
+// The name of a tile file (NomDalle).
+#include "terrain/nom_dalle.h"
 
 // What a country file holds. Texts are UTF-8; the file is written in Windows-1252 with CR LF line ends.
 struct DescriptionPays {

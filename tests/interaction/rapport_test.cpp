@@ -9,7 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 
 TEST(Rapport, PointFinalAjouteApresUnCaractereQuiSuitLePoint) {
     const struct {

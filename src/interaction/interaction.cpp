@@ -1,4 +1,4 @@
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/tampon_import.h"
+#include "liste/tampon_import.h"
 
 #include <algorithm>
 #include <cstring>
