@@ -165,11 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Sources, AllerRetour,
                                            CasAllerRetour{"geographique", SourceGeographique, {}, "bilinear", 0},
                                            CasAllerRetour{"moyenne", SourceFine, {"--reechantillonnage", "moyenne"},
                                                           "average", 0},
-                                           // GDAL's approximation places a point within an eighth of a
-                                           // source pixel, over which these values change by at most 21 m:
-                                           // 2.6 m, and the roundings.
+                                           // The fast form places a point within an eighth of the step,
+                                           // over which these values change by less than 1 m.
                                            CasAllerRetour{"geographique_rapide", SourceGeographique,
-                                                          {"--precision", "rapide"}, "bilinear", 3}),
+                                                          {"--precision", "rapide"}, "bilinear", 1}),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
 // The Lambert source in one country, shared by the tests of its tiles.

@@ -24,7 +24,7 @@ std::string TexteUsage() {
            "                       (bilineaire, par défaut), ou sa moyenne sur la maille du point (moyenne)\n"
            "  --precision exacte|rapide\n"
            "                       transformation de GDAL en chaque point (exacte, par défaut), ou approchée,\n"
-           "                       plus rapide : points placés à un huitième de pixel de la source près (rapide)\n"
+           "                       plus rapide : points placés à un huitième de pas près (rapide)\n"
            "  --ecraser            accepte un dossier DESTINATION non vide et remplace le pays de même préfixe\n"
            "  --aide               affiche ce texte\n"
            "Une option et sa valeur s'écrivent « --pas 50 » ou « --pas=50 ».\n";

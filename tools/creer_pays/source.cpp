@@ -131,12 +131,18 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
 
     // A bilinear kernel of fixed size, so that a grid point gets the same value whatever window it is computed
     // in and whatever the ratio of the steps; the average takes its cell from the destination pixel itself.
-    // Exact: the transformation at every point; fast: GDAL's default approximation, within an eighth of a
-    // source pixel.
+    // Exact: the transformation at every point. Fast: GDAL's approximation, whose threshold is in source
+    // pixels; an eighth of the grid step in source pixels, at most GDAL's default of an eighth of a pixel.
     const bool moyenne = echantillonnage_ == Reechantillonnage::Moyenne;
+    std::string seuil = "0";
+    if (precision_ == Precision::Rapide) {
+        GDALDatasetH h = static_cast<GDALDatasetH>(jeu_);
+        const Emprise e = EmpriseCible();
+        const double pixel = std::min((e.XMax - e.XMin) / GDALGetRasterXSize(h), (e.YMax - e.YMin) / GDALGetRasterYSize(h));
+        seuil = std::to_string(std::min(0.125, pas / 8 / pixel));
+    }
     std::vector<const char*> arguments = {"-r",  moyenne ? "average" : "bilinear", "-dstnodata", "nan",
-                                          "-et", precision_ == Precision::Exacte ? "0" : "0.125",
-                                          "-wo", "INIT_DEST=NO_DATA", "-q"};
+                                          "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q"};
     if (!moyenne) arguments.insert(arguments.end(), {"-wo", "XSCALE=1", "-wo", "YSCALE=1"});
     arguments.push_back(nullptr);
     std::unique_ptr<GDALWarpAppOptions, LibererOptionsWarp> options(

@@ -12,7 +12,8 @@ enum class Reechantillonnage { Bilineaire, Moyenne };
 
 // Where the source is read for a grid point: GDAL's exact transformation at every point, or its
 // approximate one (exact at some points of each row, linear in between), which places a point within an
-// eighth of a source pixel of its exact position.
+// eighth of the grid step of its exact position (within an eighth of a source pixel when the source's pixels
+// are larger than the step, as their mean size in the target system gives it).
 enum class Precision { Exacte, Rapide };
 
 struct Emprise {
