@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, AllerRetour,
                                            CasAllerRetour{"geographique", SourceGeographique, {}, "bilinear", 0},
                                            CasAllerRetour{"moyenne", SourceFine, {"--reechantillonnage", "moyenne"},
                                                           "average", 0},
-                                           // The fast form places a point within an eighth of the step,
-                                           // over which these values change by less than 1 m.
+                                           // The fast form reads the source within 0.1 m of each point:
+                                           // a rounding may change.
                                            CasAllerRetour{"geographique_rapide", SourceGeographique,
                                                           {"--precision", "rapide"}, "bilinear", 1}),
                          [](const auto& info) { return std::string(info.param.Nom); });

@@ -26,7 +26,7 @@ TEST(Options, ValeursLuesEtValeursParDefaut) {
     EXPECT_EQ(o.Systeme.Crs, "EPSG:27572");
     EXPECT_FALSE(o.Ecraser);
     EXPECT_EQ(o.Echantillonnage, Reechantillonnage::Bilineaire);
-    EXPECT_EQ(o.Transformation, Precision::Exacte);
+    EXPECT_EQ(o.EcartPosition, 0);
 
     o = AnalyserOptions({"--ecraser", "--systeme", "cc44", "a.tif", "--nom", "Mon pays", "b", "--prefixe", "P_1-",
                          "--pas", "25"});
@@ -69,16 +69,17 @@ TEST(Options, ValeurApresUnEgal) {
         EXPECT_EQ(o->Prefixe, "X");
         EXPECT_EQ(o->Nom, "h=2 km");
         EXPECT_EQ(o->Echantillonnage, Reechantillonnage::Moyenne);
-        EXPECT_EQ(o->Transformation, Precision::Rapide);
+        EXPECT_EQ(o->EcartPosition, 0.1);
         EXPECT_EQ(o->Systeme.Excentricite, "0.08");
     }
     EXPECT_EQ(s.Systeme.Crs, j.Systeme.Crs);
     EXPECT_TRUE(j.Ecraser);
     EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--systeme=lamb93"}).Systeme.Crs, "EPSG:2154");
-    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--precision", "exacte", "--reechantillonnage",
-                               "bilineaire"})
-                  .Transformation,
-              Precision::Exacte);
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--precision", "rapide", "--precision", "exacte",
+                               "--reechantillonnage", "bilineaire"})
+                  .EcartPosition,
+              0);
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--precision=0.5"}).EcartPosition, 0.5);
     EXPECT_TRUE(AnalyserOptions({"--help"}).Aide);
 }
 
@@ -131,7 +132,13 @@ TEST(Options, Refus) {
         {{"--aide=1"}, "L'option --aide n'attend pas de valeur"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--vite=1"}, "Option inconnue : « --vite » (--aide pour l'usage)"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "lente"},
-         "L'option --precision attend exacte ou rapide, pas « lente »"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « lente »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "0"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « 0 »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "-2"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « -2 »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "nan"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « nan »"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision"}, "L'option --precision attend une valeur"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--reechantillonnage=cubique"},
          "L'option --reechantillonnage attend bilineaire ou moyenne, pas « cubique »"},

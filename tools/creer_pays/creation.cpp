@@ -68,7 +68,7 @@ uint16_t Altitude16(double v) {
 
 BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     VerifierDestination(o);
-    const SourceAltitudes source(o.Source, o.Systeme.Crs, o.Echantillonnage, o.Transformation);
+    const SourceAltitudes source(o.Source, o.Systeme.Crs, o.Echantillonnage, o.EcartPosition);
     const Emprise e = source.EmpriseCible();
     BilanPays bilan;
     const GrillePays g = bilan.Grille = CalculerGrille(e.XMin, e.YMin, e.XMax, e.YMax, o.Pas);

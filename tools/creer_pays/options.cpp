@@ -22,9 +22,10 @@ std::string TexteUsage() {
            "  --reechantillonnage bilineaire|moyenne\n"
            "                       valeur d'un point de grille : la source en ce point, interpolée\n"
            "                       (bilineaire, par défaut), ou sa moyenne sur la maille du point (moyenne)\n"
-           "  --precision exacte|rapide\n"
+           "  --precision exacte|rapide|ECART\n"
            "                       transformation de GDAL en chaque point (exacte, par défaut), ou approchée,\n"
-           "                       plus rapide : points placés à un huitième de pas près (rapide)\n"
+           "                       bien plus rapide, la source étant lue à ECART mètres au plus de chaque point\n"
+           "                       (rapide : 0.1 m)\n"
            "  --ecraser            accepte un dossier DESTINATION non vide et remplace le pays de même préfixe\n"
            "  --aide               affiche ce texte\n"
            "Une option et sa valeur s'écrivent « --pas 50 » ou « --pas=50 ».\n";
@@ -33,7 +34,7 @@ std::string TexteUsage() {
 OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     OptionsPays o;
     std::vector<std::string> positionnels;
-    bool pasDonne = false, systemeDonne = false;
+    bool pasDonne = false, systemeDonne = false, rapide = false;
     for (size_t k = 0; k < arguments.size(); ++k) {
         // "--option=valeur" is "--option valeur" written as one argument.
         std::string a = arguments[k];
@@ -86,9 +87,17 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
             else throw Erreur("L'option --reechantillonnage attend bilineaire ou moyenne, pas « " + v + " »");
         } else if (a == "--precision") {
             const std::string& v = valeur();
-            if (v == "exacte") o.Transformation = Precision::Exacte;
-            else if (v == "rapide") o.Transformation = Precision::Rapide;
-            else throw Erreur("L'option --precision attend exacte ou rapide, pas « " + v + " »");
+            rapide = v == "rapide";
+            o.EcartPosition = 0;
+            if (v != "exacte" && !rapide) {
+                try {
+                    o.EcartPosition = TexteVersReel(v);
+                } catch (const Erreur&) {
+                }
+                if (!(o.EcartPosition > 0 && o.EcartPosition < 1e6))
+                    throw Erreur("L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « " + v +
+                                 " »");
+            }
         } else if (a == "--ecraser") {
             sansValeur();
             o.Ecraser = true;
@@ -106,5 +115,6 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     if (!pasDonne) throw Erreur("L'option --pas est obligatoire (par exemple --pas 50)");
     if (o.Prefixe.empty()) throw Erreur("L'option --prefixe est obligatoire (par exemple --prefixe LUX)");
     if (o.Nom.empty()) o.Nom = o.Prefixe;
+    if (rapide) o.EcartPosition = EcartRapide;
     return o;
 }

@@ -8,6 +8,10 @@
 #include "source.h"
 #include "systemes.h"
 
+// The error allowed by "--precision rapide", metres: on the demo country it changes the rounding of one
+// point in a thousand, for a fifth of the exact transformation's time.
+inline constexpr double EcartRapide = 0.1;
+
 struct OptionsPays {
     std::string Source, Destination;
     int32_t Pas = 0;
@@ -16,7 +20,7 @@ struct OptionsPays {
     std::string Nom;  // the country's name in its file; the prefix when not given
     bool Ecraser = false;
     Reechantillonnage Echantillonnage = Reechantillonnage::Bilineaire;
-    Precision Transformation = Precision::Exacte;
+    double EcartPosition = 0;  // largest error on where the source is read, metres; 0: exact at every point
     bool Aide = false;
 };
 

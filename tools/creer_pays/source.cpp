@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -41,8 +42,8 @@ struct LibererOptionsWarp {
 }  // namespace
 
 SourceAltitudes::SourceAltitudes(const std::string& chemin, const std::string& crsCible,
-                                 Reechantillonnage echantillonnage, Precision precision)
-    : chemin_(chemin), echantillonnage_(echantillonnage), precision_(precision) {
+                                 Reechantillonnage echantillonnage, double ecartMetres)
+    : chemin_(chemin), echantillonnage_(echantillonnage), ecartMetres_(ecartMetres) {
     GDALAllRegister();
     ErreursGdalSilencieuses silence;
 
@@ -131,16 +132,18 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
 
     // A bilinear kernel of fixed size, so that a grid point gets the same value whatever window it is computed
     // in and whatever the ratio of the steps; the average takes its cell from the destination pixel itself.
-    // Exact: the transformation at every point. Fast: GDAL's approximation, whose threshold is in source
-    // pixels; an eighth of the grid step in source pixels, at most GDAL's default of an eighth of a pixel.
-    const bool moyenne = echantillonnage_ == Reechantillonnage::Moyenne;
+    // GDAL's threshold of approximation is in source pixels: the allowed error over the source pixels' mean
+    // size in the target system.
     std::string seuil = "0";
-    if (precision_ == Precision::Rapide) {
+    if (ecartMetres_ > 0) {
         GDALDatasetH h = static_cast<GDALDatasetH>(jeu_);
         const Emprise e = EmpriseCible();
         const double pixel = std::min((e.XMax - e.XMin) / GDALGetRasterXSize(h), (e.YMax - e.YMin) / GDALGetRasterYSize(h));
-        seuil = std::to_string(std::min(0.125, pas / 8 / pixel));
+        char texte[40];
+        std::snprintf(texte, sizeof texte, "%.9g", ecartMetres_ / pixel);
+        seuil = texte;
     }
+    const bool moyenne = echantillonnage_ == Reechantillonnage::Moyenne;
     std::vector<const char*> arguments = {"-r",  moyenne ? "average" : "bilinear", "-dstnodata", "nan",
                                           "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q"};
     if (!moyenne) arguments.insert(arguments.end(), {"-wo", "XSCALE=1", "-wo", "YSCALE=1"});

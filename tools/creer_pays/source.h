@@ -10,12 +10,6 @@
 // over the grid point's cell (GDAL's averaging, each source pixel weighted by its share of the cell).
 enum class Reechantillonnage { Bilineaire, Moyenne };
 
-// Where the source is read for a grid point: GDAL's exact transformation at every point, or its
-// approximate one (exact at some points of each row, linear in between), which places a point within an
-// eighth of the grid step of its exact position (within an eighth of a source pixel when the source's pixels
-// are larger than the step, as their mean size in the target system gives it).
-enum class Precision { Exacte, Rapide };
-
 struct Emprise {
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
 };
@@ -25,9 +19,11 @@ public:
     // Opens the raster's first band. Raises an Erreur naming the file, each with its own reason, when the file
     // doesn't exist, when GDAL can't open it as a raster (with GDAL's message), when it has no band, no
     // georeferencing or no coordinate system; or when the target system isn't valid.
+    // ecartMetres is the largest error allowed on the position where the source is read for a grid point,
+    // in target metres: 0 for GDAL's exact transformation at every point; more for its approximate one
+    // (exact at some points of each row, linear in between), much faster.
     SourceAltitudes(const std::string& chemin, const std::string& crsCible,
-                    Reechantillonnage echantillonnage = Reechantillonnage::Bilineaire,
-                    Precision precision = Precision::Exacte);
+                    Reechantillonnage echantillonnage = Reechantillonnage::Bilineaire, double ecartMetres = 0);
     ~SourceAltitudes();
     SourceAltitudes(const SourceAltitudes&) = delete;
     SourceAltitudes& operator=(const SourceAltitudes&) = delete;
@@ -44,6 +40,6 @@ private:
     std::string chemin_;
     std::string wktCible_;
     Reechantillonnage echantillonnage_;
-    Precision precision_;
+    double ecartMetres_;
     void* jeu_ = nullptr;  // GDALDatasetH
 };
