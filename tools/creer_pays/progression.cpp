@@ -10,7 +10,7 @@ void BarreProgression::operator()(int faites, int total, int ecrites) {
     if (total <= 0) return;
     const int pourcent = static_cast<int>(int64_t{faites} * 100 / total);
     if (terminal_) {
-        constexpr int largeur = 40;
+        constexpr int largeur = 24;  // the whole line within 80 columns, up to 32000 blocks
         const int plein = static_cast<int>(int64_t{faites} * largeur / total);
         std::fprintf(flux_, "\r[%s%s] %3d %% (%d/%d blocs, %d dalles écrites)", std::string(plein, '#').c_str(),
                      std::string(largeur - plein, '.').c_str(), pourcent, faites, total, ecrites);
