@@ -84,11 +84,11 @@ SourceEssai SourceGeographique() {
 }
 
 // A Lambert II étendu raster of 10 m pixels off the 50 m grid, for averages over cells of 5 x 5 pixels and
-// pieces of pixels: values that change within a cell, a hole, no data west of X 601000.
+// pieces of pixels: values that change within a cell, a hole, no data west of X 601000; 2 x 2 tiles.
 SourceEssai SourceFine() {
     SourceEssai s;
     s.Crs = "EPSG:27572";
-    s.XGauche = 600003.7, s.YHaut = 2408011.3, s.TaillePixel = 10, s.Largeur = 1100, s.Hauteur = 700;
+    s.XGauche = 600003.7, s.YHaut = 2413511.3, s.TaillePixel = 10, s.Largeur = 1400, s.Hauteur = 1350;
     s.Valeur = [](double x, double y) {
         if (x < 601000 || std::hypot(x - 605000, y - 2404000) < 700) return std::nan("");
         return 400 + 60 * std::sin(x / 23) * std::cos(y / 31) + (y - 2400000) / 40;

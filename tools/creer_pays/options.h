@@ -8,8 +8,8 @@
 #include "source.h"
 #include "systemes.h"
 
-// The error allowed by "--precision rapide", metres: on the demo country it changes the rounding of one
-// point in a thousand, for a fifth of the exact transformation's time.
+// The error allowed by "--precision rapide", metres: on the demo country it changes the rounding of about
+// one point in a thousand, in a quarter of the exact transformation's time.
 inline constexpr double EcartRapide = 0.1;
 
 struct OptionsPays {

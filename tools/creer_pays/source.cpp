@@ -130,19 +130,20 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
     const double absent = std::numeric_limits<double>::quiet_NaN();
     GDALSetRasterNoDataValue(bande, absent);
 
-    // A bilinear kernel of fixed size, so that a grid point gets the same value whatever window it is computed
-    // in and whatever the ratio of the steps; the average takes its cell from the destination pixel itself.
     // GDAL's threshold of approximation is in source pixels: the allowed error over the source pixels' mean
-    // size in the target system.
+    // size in the target system; 0 for the exact transformation.
     std::string seuil = "0";
     if (ecartMetres_ > 0) {
         GDALDatasetH h = static_cast<GDALDatasetH>(jeu_);
         const Emprise e = EmpriseCible();
-        const double pixel = std::min((e.XMax - e.XMin) / GDALGetRasterXSize(h), (e.YMax - e.YMin) / GDALGetRasterYSize(h));
+        const double pixel =
+            std::min((e.XMax - e.XMin) / GDALGetRasterXSize(h), (e.YMax - e.YMin) / GDALGetRasterYSize(h));
         char texte[40];
         std::snprintf(texte, sizeof texte, "%.9g", ecartMetres_ / pixel);
         seuil = texte;
     }
+    // A bilinear kernel of fixed size, so that a grid point gets the same value whatever window it is computed
+    // in and whatever the ratio of the steps; the average takes its cell from the destination pixel itself.
     const bool moyenne = echantillonnage_ == Reechantillonnage::Moyenne;
     std::vector<const char*> arguments = {"-r",  moyenne ? "average" : "bilinear", "-dstnodata", "nan",
                                           "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q"};
