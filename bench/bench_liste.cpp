@@ -107,7 +107,7 @@ void BM_ListeConvertie1000(benchmark::State& state) {
     form.Identiques1->trigger();
     int wgs84 = -1;
     for (int i = 0; i < dialogue.NbSystemes; ++i)
-        if (dialogue.NomsSystemes[static_cast<size_t>(i)] == "WGS84") wgs84 = i;
+        if (dialogue.NomsSystemes[static_cast<size_t>(i)] == "10-WGS84") wgs84 = i;
     if (wgs84 < 0 || form.Identiques1->isChecked()) {
         state.SkipWithError("the conversion library could not be loaded");
         return;

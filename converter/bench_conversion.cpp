@@ -32,7 +32,7 @@ void BM_Conversion1000Points(benchmark::State& etat) {
         for (const auto& [latitude, longitude] : points) {
             double entree[2] = {latitude, longitude};
             double sortie[3];
-            echecs += Conversion(entree, "WGS84", 2, 1, sortie, DefinitionLambert2Etendu, 5, 0, 2) != 0;
+            echecs += Conversion(entree, "10-WGS84", 2, 1, sortie, DefinitionLambert2Etendu, 5, 0, 2) != 0;
             benchmark::DoNotOptimize(sortie);
         }
     }

@@ -48,14 +48,14 @@ TEST_F(Definitions, LesZonesNTFDuFichierPaysDonnentLesMemesPointsQueLeurSysteme)
         double x, y;
     };
     const Zone zones[] = {
-        {"LAMB1", Definition("Lambert I", "LAMB1"), 620000, 1150000},
-        {"LAMB2E", DefinitionLambert2Etendu, 870000, 2010000},
-        {"LAMB2E", Definition("LAMBERT 2 \xE9tendu", "LAMB2E"), 380000, 1820000},
-        {"LAMB3", Definition("lambert III", "LAMB3"), 900000, 3150000},
-        {"LAMB4", Definition("Lambert IV", "LAMB4"), 580000, 4200000},
+        {"30-LAMB1", Definition("Lambert I", "LAMB1"), 620000, 1150000},
+        {"31-LAMB2E", DefinitionLambert2Etendu, 870000, 2010000},
+        {"31-LAMB2E", Definition("LAMBERT 2 \xE9tendu", "LAMB2E"), 380000, 1820000},
+        {"32-LAMB3", Definition("lambert III", "LAMB3"), 900000, 3150000},
+        {"33-LAMB4", Definition("Lambert IV", "LAMB4"), 580000, 4200000},
     };
     for (const Zone& zone : zones) {
-        for (const char* autre : {"WGS84", "RGF93", "NTF"}) {
+        for (const char* autre : {"10-WGS84", "11-RGF93", "12-NTF"}) {
             Resultat attendu = Convertir(zone.x, zone.y, zone.systeme, M, AUCUNE, autre, DEG, GREENWICH);
             Resultat obtenu = Convertir(zone.x, zone.y, zone.definition, M, AUCUNE, autre, DEG, GREENWICH);
             ASSERT_EQ(attendu.Code, 0);
@@ -63,7 +63,7 @@ TEST_F(Definitions, LesZonesNTFDuFichierPaysDonnentLesMemesPointsQueLeurSysteme)
             EXPECT_NEAR(obtenu.X, attendu.X, 1e-8) << zone.systeme << " " << autre;  // about a millimetre
             EXPECT_NEAR(obtenu.Y, attendu.Y, 1e-8) << zone.systeme << " " << autre;
         }
-        for (const char* autre : {"LAMB93", "UTM31N", "LAMB2E"}) {
+        for (const char* autre : {"20-LAMB93", "41-UTM31N", "31-LAMB2E"}) {
             Resultat attendu = Convertir(zone.x, zone.y, zone.systeme, M, AUCUNE, autre, M, AUCUNE);
             Resultat obtenu = Convertir(zone.x, zone.y, zone.definition, M, AUCUNE, autre, M, AUCUNE);
             ASSERT_EQ(obtenu.Code, 0) << zone.definition;
@@ -75,12 +75,12 @@ TEST_F(Definitions, LesZonesNTFDuFichierPaysDonnentLesMemesPointsQueLeurSysteme)
 
 TEST_F(Definitions, UnPointGPSVaDansLeSystemeDuModeleEtRevient) {
     // As the program does it: a cave in WGS 84 decimal degrees into the model's system, in metres.
-    Resultat modele = Convertir(45.0, 5.5, "WGS84", DEG, GREENWICH, DefinitionLambert2Etendu, M, AUCUNE);
-    Resultat lambert = Convertir(45.0, 5.5, "WGS84", DEG, GREENWICH, "LAMB2E", M, AUCUNE);
+    Resultat modele = Convertir(45.0, 5.5, "10-WGS84", DEG, GREENWICH, DefinitionLambert2Etendu, M, AUCUNE);
+    Resultat lambert = Convertir(45.0, 5.5, "10-WGS84", DEG, GREENWICH, "31-LAMB2E", M, AUCUNE);
     ASSERT_EQ(modele.Code, 0);
     EXPECT_NEAR(modele.X, lambert.X, 1e-3);
     EXPECT_NEAR(modele.Y, lambert.Y, 1e-3);
-    Resultat retour = Convertir(modele.X, modele.Y, DefinitionLambert2Etendu, M, AUCUNE, "WGS84", DEG, GREENWICH);
+    Resultat retour = Convertir(modele.X, modele.Y, DefinitionLambert2Etendu, M, AUCUNE, "10-WGS84", DEG, GREENWICH);
     EXPECT_NEAR(retour.X, 45.0, 1e-9);
     EXPECT_NEAR(retour.Y, 5.5, 1e-9);
     // The model's system to itself is the identity.
@@ -95,15 +95,15 @@ TEST_F(Definitions, UnModeleSurLEllipsoideDeRGF93PrendRGF93) {
     const std::string lambert93 = "!DEM=Lambert 93,4,NTF,-1,6378137," + DemiPetitAxe(6378137, 0.0818191910428) +
                                   ",46.5d,44d,49d,3d,700000,6600000";
     for (const auto& [x, y] : {std::pair{700000.0, 6600000.0}, std::pair{950000.0, 6350000.0}}) {
-        Resultat attendu = Convertir(x, y, "LAMB93", M, AUCUNE, "WGS84", DEG, GREENWICH);
-        Resultat obtenu = Convertir(x, y, lambert93, M, AUCUNE, "WGS84", DEG, GREENWICH);
+        Resultat attendu = Convertir(x, y, "20-LAMB93", M, AUCUNE, "10-WGS84", DEG, GREENWICH);
+        Resultat obtenu = Convertir(x, y, lambert93, M, AUCUNE, "10-WGS84", DEG, GREENWICH);
         ASSERT_EQ(obtenu.Code, 0);
         EXPECT_NEAR(obtenu.X, attendu.X, 1e-9);
         EXPECT_NEAR(obtenu.Y, attendu.Y, 1e-9);
     }
     // The datum named RGF93 or WGS84 is taken as well.
     const std::string wgs = "!DEM=Lambert,4,WGS84,-1,6378137,6356752.31,46.5d,44d,49d,3d,700000,6600000";
-    EXPECT_EQ(Convertir(700000, 6600000, wgs, M, AUCUNE, "WGS84", DEG, GREENWICH).Code, 0);
+    EXPECT_EQ(Convertir(700000, 6600000, wgs, M, AUCUNE, "10-WGS84", DEG, GREENWICH).Code, 0);
 }
 
 TEST_F(Definitions, UneDefinitionFautiveEchoueEtLaissePasserLaSuivante) {
@@ -140,15 +140,15 @@ TEST_F(Definitions, UneDefinitionFautiveEchoueEtLaissePasserLaSuivante) {
         std::string("!DEM=") + std::string(100000, ','),
     };
     for (const std::string& definition : cas) {
-        Resultat r = Convertir(600000, 2200000, definition, M, AUCUNE, "WGS84", DEG, GREENWICH);
+        Resultat r = Convertir(600000, 2200000, definition, M, AUCUNE, "10-WGS84", DEG, GREENWICH);
         EXPECT_NE(r.Code, 0) << definition.substr(0, 120);
         EXPECT_TRUE(std::isnan(r.X) && std::isnan(r.Y)) << definition.substr(0, 120);
-        Resultat inverse = Convertir(46.8, 2.3, "WGS84", DEG, GREENWICH, definition, M, AUCUNE);
+        Resultat inverse = Convertir(46.8, 2.3, "10-WGS84", DEG, GREENWICH, definition, M, AUCUNE);
         EXPECT_NE(inverse.Code, 0) << definition.substr(0, 120);
     }
-    EXPECT_EQ(Convertir(600000, 2200000, bonne, M, AUCUNE, "WGS84", DEG, GREENWICH).Code, 0);
+    EXPECT_EQ(Convertir(600000, 2200000, bonne, M, AUCUNE, "10-WGS84", DEG, GREENWICH).Code, 0);
     // Blanks around the fields are tolerated, as the country file keeps values as written.
-    EXPECT_EQ(Convertir(600000, 2200000, remplacer(",46.8d,", ", 46.8d ,"), M, AUCUNE, "WGS84", DEG, GREENWICH).Code,
+    EXPECT_EQ(Convertir(600000, 2200000, remplacer(",46.8d,", ", 46.8d ,"), M, AUCUNE, "10-WGS84", DEG, GREENWICH).Code,
               0);
 }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <set>
 
 #include "kartoza_test.h"
 #include "platform/bibliotheque.h"
@@ -16,22 +15,32 @@ namespace {
 
 using Registre = RegistrePropre;
 
-TEST_F(Registre, LaListeLivreeDonneLesSystemesAttendusDansLeRegistre) {
+// The registry lists its values in the order of their names; the program shows them in that order, which
+// must be the list's natural one: GPS first, then the other geographic systems, Lambert 93, the CC zones,
+// the NTF zones, UTM.
+TEST_F(Registre, LaListeLivreeDonneLesSystemesDansLOrdreNaturel) {
     ASSERT_EQ(InitRegistre("kartoza", ListeConstruite().c_str()), 0);
     auto cle = CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur);
     ASSERT_TRUE(cle.has_value());
-    std::vector<std::string> noms = cle->NomsValeurs();
-    std::set<std::string> presents(noms.begin(), noms.end());
-    for (const char* attendu : {"WGS84", "RGF93", "NTF", "ED50", "LAMB93", "CC42", "CC43", "CC44", "CC45", "CC46",
-                                "CC47", "CC48", "CC49", "CC50", "LAMB1", "LAMB2E", "LAMB3", "LAMB4", "UTM30N",
-                                "UTM31N", "UTM32N"})
-        EXPECT_TRUE(presents.contains(attendu)) << attendu;
+    std::vector<std::string> libelles;
+    for (const std::string& nom : cle->NomsValeurs()) {
+        const std::string donnees = cle->LireTexte(nom);
+        libelles.push_back(donnees.substr(0, donnees.find(',')));
+    }
+    const std::vector<std::string> attendus = {
+        "WGS 84 (GPS)",          "RGF93 géographique",    "NTF géographique",      "ED50 géographique",
+        "Lambert 93",            "Lambert CC42 (zone 1)", "Lambert CC43 (zone 2)", "Lambert CC44 (zone 3)",
+        "Lambert CC45 (zone 4)", "Lambert CC46 (zone 5)", "Lambert CC47 (zone 6)", "Lambert CC48 (zone 7)",
+        "Lambert CC49 (zone 8)", "Lambert CC50 (zone 9)", "Lambert I",             "Lambert II étendu",
+        "Lambert III",           "Lambert IV",            "UTM 30 Nord (WGS 84)",  "UTM 31 Nord (WGS 84)",
+        "UTM 32 Nord (WGS 84)"};
+    EXPECT_EQ(libelles, attendus);
 
     // Display name, comma, type digit, comma, CRS: the program reads the first two.
-    EXPECT_EQ(cle->LireTexte("WGS84"), "WGS 84 (GPS),0,EPSG:4326");
-    EXPECT_EQ(cle->LireTexte("LAMB2E"), "Lambert II étendu,4,EPSG:27572");
-    EXPECT_EQ(cle->LireTexte("LAMB93"), "Lambert 93,4,EPSG:2154");
-    EXPECT_EQ(cle->LireTexte("UTM31N").substr(cle->LireTexte("UTM31N").find(',')), ",4,EPSG:32631");
+    EXPECT_EQ(cle->LireTexte("10-WGS84"), "WGS 84 (GPS),0,EPSG:4326");
+    EXPECT_EQ(cle->LireTexte("31-LAMB2E"), "Lambert II étendu,4,EPSG:27572");
+    EXPECT_EQ(cle->LireTexte("20-LAMB93"), "Lambert 93,4,EPSG:2154");
+    EXPECT_EQ(cle->LireTexte("41-UTM31N").substr(cle->LireTexte("41-UTM31N").find(',')), ",4,EPSG:32631");
     EXPECT_EQ(ChargeRegistre("kartoza"), 0);
 }
 

@@ -56,15 +56,15 @@ inline void EcrireSource(const SourceEssai& s, const std::string& chemin) {
     GDALClose(m);
 }
 
-// GDAL's exact bilinear warp of the raster onto the grid points XMin + i * pas, YMin + j * pas (i from 0 to
-// nx - 1, j from 0 to ny - 1), as a fresh in-memory raster; value (i, j) at index (ny - 1 - j) * nx + i, NaN
-// where there is no data.
+// GDAL's exact warp (bilinear unless told) of the raster onto the grid points XMin + i * pas, YMin + j * pas
+// (i from 0 to nx - 1, j from 0 to ny - 1), as a fresh in-memory raster; value (i, j) at index
+// (ny - 1 - j) * nx + i, NaN where there is no data.
 inline std::vector<double> WarpGdal(const std::string& source, const std::string& crsCible, double xmin, double ymin,
-                                    int nx, int ny, double pas) {
+                                    int nx, int ny, double pas, const std::string& reechantillonnage = "bilinear") {
     const std::vector<std::string> texte = {"-of", "MEM", "-t_srs", crsCible, "-te",
                                             std::to_string(xmin - pas / 2), std::to_string(ymin - pas / 2),
                                             std::to_string(xmin + (nx - 0.5) * pas), std::to_string(ymin + (ny - 0.5) * pas),
-                                            "-ts", std::to_string(nx), std::to_string(ny), "-r", "bilinear",
+                                            "-ts", std::to_string(nx), std::to_string(ny), "-r", reechantillonnage,
                                             "-ot", "Float64", "-dstnodata", "nan", "-et", "0", "-q"};
     std::vector<char*> arguments;
     for (const std::string& a : texte) arguments.push_back(const_cast<char*>(a.c_str()));

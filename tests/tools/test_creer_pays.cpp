@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "creation.h"
+#include "progression.h"
 #include "tools/dalle/ecriture_dalle.h"
 #include "source_essai.h"
 #include "terrain/formatVista.h"
@@ -46,8 +47,11 @@ std::vector<uint16_t> LireFichierDalle(const std::string& chemin) {
     return grille;
 }
 
-OptionsPays Options(const std::string& source, const std::string& destination, int pas, const std::string& prefixe) {
-    return AnalyserOptions({source, destination, "--pas", std::to_string(pas), "--prefixe", prefixe});
+OptionsPays Options(const std::string& source, const std::string& destination, int pas, const std::string& prefixe,
+                    const std::vector<std::string>& autres = {}) {
+    std::vector<std::string> arguments = {source, destination, "--pas", std::to_string(pas), "--prefixe", prefixe};
+    arguments.insert(arguments.end(), autres.begin(), autres.end());
+    return AnalyserOptions(arguments);
 }
 
 // A Lambert II étendu raster of 500 x 300 pixels of 70 m, off the 50 m grid, whose grid comes to 3 x 2
@@ -79,9 +83,25 @@ SourceEssai SourceGeographique() {
     return s;
 }
 
+// A Lambert II étendu raster of 10 m pixels off the 50 m grid, for averages over cells of 5 x 5 pixels and
+// pieces of pixels: values that change within a cell, a hole, no data west of X 601000; 2 x 2 tiles.
+SourceEssai SourceFine() {
+    SourceEssai s;
+    s.Crs = "EPSG:27572";
+    s.XGauche = 600003.7, s.YHaut = 2413511.3, s.TaillePixel = 10, s.Largeur = 1400, s.Hauteur = 1350;
+    s.Valeur = [](double x, double y) {
+        if (x < 601000 || std::hypot(x - 605000, y - 2404000) < 700) return std::nan("");
+        return 400 + 60 * std::sin(x / 23) * std::cos(y / 31) + (y - 2400000) / 40;
+    };
+    return s;
+}
+
 struct CasAllerRetour {
     const char* Nom;
     SourceEssai (*Source)();
+    std::vector<std::string> Options;
+    const char* ReechantillonnageGdal;  // of GDAL's exact warp that the country must agree with
+    int Ecart;                          // the largest difference allowed, in metres
 };
 
 void PrintTo(const CasAllerRetour& cas, std::ostream* flux) { *flux << cas.Nom; }
@@ -94,7 +114,7 @@ TEST_P(AllerRetour, ChaquePointDeGrilleVautLeWarpDeGdal) {
     EcrireSource(s, source);
     DossierTemporaire dossier;
     const std::string destination = dossier / "pays";
-    const BilanPays bilan = CreerPays(Options(source, destination, 50, "T"));
+    const BilanPays bilan = CreerPays(Options(source, destination, 50, "T", GetParam().Options));
     const GrillePays& g = bilan.Grille;
 
     const auto lu = std::make_unique<TPays>(bilan.FichierPays);
@@ -110,17 +130,26 @@ TEST_P(AllerRetour, ChaquePointDeGrilleVautLeWarpDeGdal) {
               "2.337229167d,600000,2200000");
 
     const int nx = (pays.XMax - pays.XMin) / pays.Pas + 1, ny = (pays.YMax - pays.YMin) / pays.Pas + 1;
-    const std::vector<double> reference = WarpGdal(source, "EPSG:27572", pays.XMin, pays.YMin, nx, ny, pays.Pas);
+    const std::vector<double> reference =
+        WarpGdal(source, "EPSG:27572", pays.XMin, pays.YMin, nx, ny, pays.Pas, GetParam().ReechantillonnageGdal);
+    auto donnee = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i < nx && j < ny && !std::isnan(reference[size_t(ny - 1 - j) * nx + i]);
+    };
     int differences = 0, points = 0, avecDonnees = 0;
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const double v = reference[size_t(ny - 1 - j) * nx + i];
             avecDonnees += !std::isnan(v);
+            ++points;
+            // An approximate position, less than a grid step away, may fall across an edge of the data.
+            bool bord = false;
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int di = -1; di <= 1; ++di) bord = bord || donnee(i + di, j + dj) != donnee(i, j);
+            if (GetParam().Ecart > 0 && bord) continue;
             const int altitude = AltitudeAuPoint(pays, pays.XMin + double(i) * pays.Pas, pays.YMin + double(j) * pays.Pas);
-            if (altitude != Attendu(v) && differences++ < 10)
+            if (std::abs(altitude - Attendu(v)) > GetParam().Ecart && differences++ < 10)
                 ADD_FAILURE() << "point (" << i << ", " << j << ") : " << altitude << " au lieu de " << Attendu(v)
                               << " (warp " << v << ")";
-            ++points;
         }
     EXPECT_EQ(differences, 0) << "sur " << points << " points";
     EXPECT_GT(avecDonnees, points / 2);
@@ -132,8 +161,14 @@ TEST_P(AllerRetour, ChaquePointDeGrilleVautLeWarpDeGdal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, AllerRetour,
-                         ::testing::Values(CasAllerRetour{"lambert", SourceLambert},
-                                           CasAllerRetour{"geographique", SourceGeographique}),
+                         ::testing::Values(CasAllerRetour{"lambert", SourceLambert, {}, "bilinear", 0},
+                                           CasAllerRetour{"geographique", SourceGeographique, {}, "bilinear", 0},
+                                           CasAllerRetour{"moyenne", SourceFine, {"--reechantillonnage", "moyenne"},
+                                                          "average", 0},
+                                           // The fast form reads the source within 0.1 m of each point:
+                                           // a rounding may change.
+                                           CasAllerRetour{"geographique_rapide", SourceGeographique,
+                                                          {"--precision", "rapide"}, "bilinear", 1}),
                          [](const auto& info) { return std::string(info.param.Nom); });
 
 // The Lambert source in one country, shared by the tests of its tiles.
@@ -179,20 +214,25 @@ TEST_F(PaysLambert, SeulsLesBlocsAvecDonneesOntUnFichier) {
     EXPECT_FALSE(fs::exists(Chemin(2, 1)));
 }
 
-TEST_F(PaysLambert, LesRangsSupplementairesSontLesPremiersDesVoisins) {
-    const GrillePays& g = bilan_->Grille;
+// Checks that the two extra rows and columns of every tile file in the folder are the first cells of the
+// neighbours above and to the right (0 beyond the grid and in a tile without a file), and how many tile
+// files there are.
+void VerifierRangsSupplementaires(const std::string& dossier, const std::string& prefixe, const GrillePays& g,
+                                  int dallesAttendues) {
+    auto chemin = [&](int c, int r) { return (fs::path(dossier) / NomDalle(prefixe, c, r)).string(); };
     std::map<std::pair<int, int>, std::vector<uint16_t>> lues;
     // Cell (I, J) of tile (c, r) as the files hold it; 0 in a tile without a file.
     auto cellule = [&](int c, int r, int I, int J) -> int {
-        if (c >= g.NbColonnes || r >= g.NbLignes || !fs::exists(Chemin(c, r))) return 0;
+        if (c >= g.NbColonnes || r >= g.NbLignes || !fs::exists(chemin(c, r))) return 0;
         auto it = lues.find({c, r});
-        if (it == lues.end()) it = lues.emplace(std::pair{c, r}, LireFichierDalle(Chemin(c, r))).first;
+        if (it == lues.end()) it = lues.emplace(std::pair{c, r}, LireFichierDalle(chemin(c, r))).first;
         return it->second[size_t(J) * CoteFichier + I];
     };
-    int verifiees = 0, nonNulles = 0;
+    int fichiers = 0, verifiees = 0, nonNulles = 0;
     for (int r = 0; r < g.NbLignes; ++r)
         for (int c = 0; c < g.NbColonnes; ++c) {
-            if (!fs::exists(Chemin(c, r))) continue;
+            if (!fs::exists(chemin(c, r))) continue;
+            ++fichiers;
             for (int J = 0; J < CoteFichier; ++J)
                 for (int I = 0; I < CoteFichier; ++I) {
                     if (I < Cote && J < Cote) continue;
@@ -203,8 +243,29 @@ TEST_F(PaysLambert, LesRangsSupplementairesSontLesPremiersDesVoisins) {
                     nonNulles += voisin != 0;
                 }
         }
-    EXPECT_EQ(verifiees, 5 * (CoteFichier * CoteFichier - Cote * Cote));
+    EXPECT_EQ(fichiers, dallesAttendues);
+    EXPECT_EQ(verifiees, dallesAttendues * (CoteFichier * CoteFichier - Cote * Cote));
     EXPECT_GT(nonNulles, 1000);
+}
+
+TEST_F(PaysLambert, LesRangsSupplementairesSontLesPremiersDesVoisins) {
+    VerifierRangsSupplementaires(*dossier_ / "pays", "T", bilan_->Grille, 5);
+}
+
+// A country wider than one window of tiles, through GDAL's approximate transformation, whose values depend
+// on the window they are computed in: a tile's extra cells still hold its neighbours' own values.
+TEST(PaysLarge, LesRangsSupplementairesSontLesPremiersDesVoisinsEntreFenetres) {
+    SourceEssai s;
+    s.Crs = "EPSG:4326";
+    s.XGauche = 6.0, s.YHaut = 49.614, s.TaillePixel = 0.0001, s.Largeur = 650, s.Hauteur = 60;
+    s.Valeur = [](double lon, double lat) { return 300 + 200 * std::sin(lon * 900) * std::cos(lat * 700); };
+    DossierTemporaire dossier;
+    EcrireSource(s, dossier / "source.tif");
+    const BilanPays bilan = CreerPays(Options(dossier / "source.tif", dossier / "pays", 1, "L", {"--precision", "rapide"}));
+    ASSERT_GT(bilan.Grille.NbColonnes, 17);
+    ASSERT_GT(bilan.Grille.NbLignes, 1);
+    VerifierRangsSupplementaires(dossier / "pays", "L", bilan.Grille, bilan.DallesEcrites);
+    EXPECT_GT(bilan.DallesEcrites, 2 * 17);
 }
 
 TEST_F(PaysLambert, ValeursArrondiesEtBornees) {
@@ -229,17 +290,65 @@ int Executer(const std::string& arguments, std::string& sortie) {
 TEST_F(PaysLambert, LeProgrammeCreeLePaysEtRefuseDeLEcraserSansOption) {
     DossierTemporaire dossier;
     std::string sortie;
-    const std::string arguments = *dossier_ / "source.tif" + " " + dossier / "pays" + " --pas 50 --prefixe T";
+    const std::string arguments = *dossier_ / "source.tif" + " " + dossier / "pays" + " --pas=50 --prefixe T";
     ASSERT_EQ(Executer(arguments, sortie), 0) << sortie;
-    EXPECT_NE(sortie.find("Progression : 100 %"), std::string::npos) << sortie;
+    EXPECT_NE(sortie.find("Progression : 100 % (6/6 blocs, 5 dalles écrites)"), std::string::npos) << sortie;
     EXPECT_NE(sortie.find("Pays créé"), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find("Attention"), std::string::npos) << sortie;
     EXPECT_TRUE(fs::exists(dossier / "pays/T.ctp"));
 
     EXPECT_EQ(Executer(arguments, sortie), 1);
     EXPECT_NE(sortie.find("creer_pays : Le dossier de destination"), std::string::npos) << sortie;
     EXPECT_EQ(Executer(arguments + " --ecraser", sortie), 0) << sortie;
-    EXPECT_EQ(Executer("", sortie), 1);
-    EXPECT_NE(sortie.find("Il faut une SOURCE et une DESTINATION"), std::string::npos) << sortie;
+
+    // An ellipsoid that the conversion library doesn't know: the warning comes before the work (here refused).
+    EXPECT_EQ(Executer(arguments + " --lambert=46.8,45.9,47.7,2.5,600000,2200000,6377397.155,0.0816968312", sortie), 1);
+    const size_t avertissement = sortie.find("creer_pays : Attention : l'ellipsoïde de ce système");
+    EXPECT_NE(avertissement, std::string::npos) << sortie;
+    EXPECT_LT(avertissement, sortie.find("creer_pays : Le dossier de destination")) << sortie;
+}
+
+// Usage errors end with the status 2, failures with 1; the usage comes on --help (status 0) and without
+// arguments (status 2).
+TEST(Programme, UsageEtCodesDeSortie) {
+    std::string sortie;
+    struct Cas {
+        std::string Arguments;
+        int Etat;
+        std::string Texte;
+    } cas[] = {
+        {"", 2, "Usage : creer_pays SOURCE DESTINATION"},
+        {"--help", 0, "Usage : creer_pays SOURCE DESTINATION"},
+        {"--aide", 0, "  --precision exacte|rapide"},
+        {"a b --pas 50", 2, "creer_pays : L'option --prefixe est obligatoire"},
+        {"a b --pas=50 --prefixe=T --vite", 2, "creer_pays : Option inconnue : « --vite »"},
+        {"a b --pas=50 --prefixe=T --systeme=UTM31", 2, "creer_pays : Système inconnu : « UTM31 »"},
+        {"/nulle/part.tif b --pas=50 --prefixe=T", 1, "creer_pays : La source « /nulle/part.tif » est introuvable"},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(Executer(c.Arguments, sortie), c.Etat) << c.Arguments << "\n" << sortie;
+        EXPECT_NE(sortie.find(c.Texte), std::string::npos) << c.Arguments << "\n" << sortie;
+    }
+}
+
+// Off a terminal, one line per tenth of the blocks, and the last one, with the tiles written so far.
+TEST(Programme, ProgressionHorsTerminal) {
+    std::FILE* flux = std::tmpfile();
+    ASSERT_NE(flux, nullptr);
+    BarreProgression barre(flux);
+    const int appels[][2] = {{1, 0}, {3, 2}, {7, 2}, {8, 3}, {16, 9}, {24, 14}, {32, 20}, {34, 21}, {35, 21}};
+    for (const auto& [faites, ecrites] : appels) barre(faites, 35, ecrites);
+    std::rewind(flux);
+    std::string texte;
+    char tampon[256];
+    while (size_t n = std::fread(tampon, 1, sizeof tampon, flux)) texte.append(tampon, n);
+    std::fclose(flux);
+    EXPECT_EQ(texte,
+              "Progression : 20 % (7/35 blocs, 2 dalles écrites)\n"
+              "Progression : 45 % (16/35 blocs, 9 dalles écrites)\n"
+              "Progression : 68 % (24/35 blocs, 14 dalles écrites)\n"
+              "Progression : 91 % (32/35 blocs, 20 dalles écrites)\n"
+              "Progression : 100 % (35/35 blocs, 21 dalles écrites)\n");
 }
 
 TEST(Refus, DestinationNonVide) {
@@ -284,16 +393,23 @@ TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
     SourceEssai sansSysteme = vaste;
     sansSysteme.Crs = "";
     EcrireSource(sansSysteme, dossier / "sans_systeme.tif");
+    fs::create_directories(dossier / "dossier.tif");
 
     struct Cas {
         std::string Source;
         int Pas;
         std::string Debut;  // of the message
     } cas[] = {
-        {dossier / "absente.tif", 50, "Impossible de lire la source « " + dossier / "absente.tif" + " »"},
-        {dossier / "texte.tif", 50, "Impossible de lire la source « " + dossier / "texte.tif" + " »"},
+        {dossier / "absente.tif", 50, "La source « " + dossier / "absente.tif" + " » est introuvable"},
+        {"/vsimem/absente.tif", 50, "La source « /vsimem/absente.tif » est introuvable"},
+        // GDAL's own reason follows.
+        {dossier / "texte.tif", 50,
+         "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire : `" + dossier / "texte.tif" +
+             "' not recognized as a supported file format"},
+        {dossier / "dossier.tif", 50, "La source « " + dossier / "dossier.tif" + " » n'est pas un raster que GDAL sait lire : `"},
         {dossier / "sans_systeme.tif", 50,
-         "Impossible de lire la source « " + dossier / "sans_systeme.tif" + " » : son système de coordonnées est inconnu"},
+         "La source « " + dossier / "sans_systeme.tif" +
+             " » n'a pas de système de coordonnées ; attribuez-lui le sien, par exemple avec gdal_edit.py -a_srs"},
         {dossier / "vaste.tif", 1,
          "Grille trop grande : 391 colonnes × 391 lignes de dalles au pas de 1 m, soit 152881 dalles, plus que les "
          "32000 qu'un pays peut compter."},

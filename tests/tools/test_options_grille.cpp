@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ TEST(Options, ValeursLuesEtValeursParDefaut) {
     EXPECT_EQ(o.Nom, "LUX");
     EXPECT_EQ(o.Systeme.Crs, "EPSG:27572");
     EXPECT_FALSE(o.Ecraser);
+    EXPECT_EQ(o.Echantillonnage, Reechantillonnage::Bilineaire);
+    EXPECT_EQ(o.EcartPosition, 0);
 
     o = AnalyserOptions({"--ecraser", "--systeme", "cc44", "a.tif", "--nom", "Mon pays", "b", "--prefixe", "P_1-",
                          "--pas", "25"});
@@ -50,6 +53,34 @@ TEST(Options, ValeursLuesEtValeursParDefaut) {
               "+proj=lcc +lat_0=46.799999999999997 +lat_1=45.899999999999999 +lat_2=47.700000000000003 +lon_0=2.5 "
               "+x_0=600000 +y_0=2200000 +a=6378137 +e=0.080000000000000002 +units=m +no_defs +type=crs");
     EXPECT_TRUE(AnalyserOptions({"--aide"}).Aide);
+}
+
+// "--option=valeur" reads as "--option valeur"; the value runs to the end of the argument, "=" included.
+TEST(Options, ValeurApresUnEgal) {
+    const std::vector<std::string> separes = {"a", "b", "--pas", "25", "--prefixe", "X", "--nom", "h=2 km",
+                                              "--reechantillonnage", "moyenne", "--precision", "rapide",
+                                              "--lambert", "46.8,45.9,47.7,2.5,600000,2200000,6378137,0.08"};
+    const OptionsPays s = AnalyserOptions(separes);
+    const OptionsPays j = AnalyserOptions({"a", "b", "--pas=25", "--prefixe=X", "--nom=h=2 km",
+                                           "--reechantillonnage=moyenne", "--precision=rapide",
+                                           "--lambert=46.8,45.9,47.7,2.5,600000,2200000,6378137,0.08", "--ecraser"});
+    for (const OptionsPays* o : {&s, &j}) {
+        EXPECT_EQ(o->Pas, 25);
+        EXPECT_EQ(o->Prefixe, "X");
+        EXPECT_EQ(o->Nom, "h=2 km");
+        EXPECT_EQ(o->Echantillonnage, Reechantillonnage::Moyenne);
+        EXPECT_EQ(o->EcartPosition, 0.1);
+        EXPECT_EQ(o->Systeme.Excentricite, "0.08");
+    }
+    EXPECT_EQ(s.Systeme.Crs, j.Systeme.Crs);
+    EXPECT_TRUE(j.Ecraser);
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--systeme=lamb93"}).Systeme.Crs, "EPSG:2154");
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--precision", "rapide", "--precision", "exacte",
+                               "--reechantillonnage", "bilineaire"})
+                  .EcartPosition,
+              0);
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--precision=0.5"}).EcartPosition, 0.5);
+    EXPECT_TRUE(AnalyserOptions({"--help"}).Aide);
 }
 
 TEST(Options, Refus) {
@@ -94,6 +125,23 @@ TEST(Options, Refus) {
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--lambert", "46,45,47,3,0,0,6378137,1"},
          "Paramètres Lambert incorrects : demi-grand axe positif, excentricité de 0 à moins de 1"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--nom", ""}, "Le nom du pays doit tenir sur une ligne, sans être vide"},
+        {{"a", "b", "--pas=", "--prefixe", "T"}, "L'option --pas attend un nombre entier de mètres positif, pas «  »"},
+        {{"a", "b", "--pas", "50", "--prefixe="},
+         "Le préfixe des dalles «  » ne peut contenir que des lettres sans accent, des chiffres, _ et -"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--ecraser=oui"}, "L'option --ecraser n'attend pas de valeur"},
+        {{"--aide=1"}, "L'option --aide n'attend pas de valeur"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--vite=1"}, "Option inconnue : « --vite » (--aide pour l'usage)"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "lente"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « lente »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "0"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « 0 »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "-2"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « -2 »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision", "nan"},
+         "L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « nan »"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--precision"}, "L'option --precision attend une valeur"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--reechantillonnage=cubique"},
+         "L'option --reechantillonnage attend bilineaire ou moyenne, pas « cubique »"},
     };
     for (const Cas& c : cas) EXPECT_EQ(TexteErreur([&] { AnalyserOptions(c.Arguments); }), c.Message);
 }
@@ -195,6 +243,38 @@ TEST(Systemes, LesValeursDuFichierPaysDecriventLeSystemeEpsg) {
     EXPECT_EQ(SystemeNomme("lamb2e").NomProjection, "Lambert II étendu");
     EXPECT_EQ(SystemeNomme("LAMB93").NomProjection, "Lambert 93");
     EXPECT_EQ(SystemeNomme("CC50").NomProjection, "Lambert CC50");
+}
+
+// The ellipsoids the conversion library takes, as PROJ gives them for the geographic systems it builds on
+// (NTF, RGF93, WGS 84), pass without a warning; others get one.
+TEST(Systemes, AvertissementPourUnEllipsoideQueLaConversionIgnore) {
+    for (const char* nom : {"LAMB2E", "LAMB1", "LAMB3", "LAMB4", "LAMB93", "CC42", "CC50"})
+        EXPECT_EQ(AvertissementEllipsoide(SystemeNomme(nom)), "") << nom;
+
+    auto lambert = [](double a, double e) {
+        char parametres[200];
+        std::snprintf(parametres, sizeof parametres, "46.8,45.9,47.7,2.5,600000,2200000,%.10f,%.15f", a, e);
+        return SystemeLambert(parametres);
+    };
+    PJ_CONTEXT* contexte = proj_context_create();
+    for (const char* crs : {"EPSG:4275", "EPSG:4171", "EPSG:4326"}) {
+        PJ* geographique = proj_create(contexte, crs);
+        PJ* ellipsoide = proj_get_ellipsoid(contexte, geographique);
+        double a = 0, b = 0, inverse = 0;
+        int calcule = 0;
+        ASSERT_TRUE(proj_ellipsoid_get_parameters(contexte, ellipsoide, &a, &b, &calcule, &inverse)) << crs;
+        const double e = std::sqrt(1 - (b / a) * (b / a));
+        EXPECT_EQ(AvertissementEllipsoide(lambert(a, e)), "") << crs;
+        EXPECT_NE(AvertissementEllipsoide(lambert(a + 0.6, e)), "") << crs;
+        EXPECT_NE(AvertissementEllipsoide(lambert(a, e * 1.0001)), "") << crs;  // the semi-minor axis 4 m off
+        proj_destroy(ellipsoide);
+        proj_destroy(geographique);
+    }
+    proj_context_destroy(contexte);
+    EXPECT_EQ(AvertissementEllipsoide(SystemeLambert("46.8,45.9,47.7,2.5,600000,2200000,6377397.155,0.0816968312")),
+              "Attention : l'ellipsoïde de ce système (demi-grand axe 6377397.155, excentricité 0.0816968312) n'est "
+              "ni Clarke 1880 (IGN), ni GRS 80, ni WGS 84 ; la bibliothèque de conversion ne le connaît pas et le "
+              "mode converti de la calculatrice ne fonctionnera pas avec ce pays");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
     ASSERT_FALSE(form->Identiques1->isChecked());
     int wgs84 = -1;
     for (int i = 0; i < dialogue->NbSystemes; ++i)
-        if (dialogue->NomsSystemes[static_cast<size_t>(i)] == "WGS84") wgs84 = i;
+        if (dialogue->NomsSystemes[static_cast<size_t>(i)] == "10-WGS84") wgs84 = i;
     ASSERT_GT(wgs84, 0);
     ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 2));  // WGS 84 in decimal degrees, from Greenwich
     form->Point1->trigger();

@@ -68,7 +68,7 @@ uint16_t Altitude16(double v) {
 
 BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     VerifierDestination(o);
-    const SourceAltitudes source(o.Source, o.Systeme.Crs);
+    const SourceAltitudes source(o.Source, o.Systeme.Crs, o.Echantillonnage, o.EcartPosition);
     const Emprise e = source.EmpriseCible();
     BilanPays bilan;
     const GrillePays g = bilan.Grille = CalculerGrille(e.XMin, e.YMin, e.XMax, e.YMax, o.Pas);
@@ -79,37 +79,56 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
         throw Erreur("Impossible de créer le dossier de destination « " + o.Destination + " »");
     if (o.Ecraser) RetirerAncienPays(o);
 
+    // Every grid point is computed once, in the window of the tile whose 256 x 256 points hold it; the extra
+    // rows and columns of a tile are copied from the neighbours above and to the right, so that they are
+    // the neighbours' first cells even where an approximate transformation depends on the window. Tile
+    // rows go from the top, windows from the right, keeping what the next ones copy.
+    const double absent = std::nan("");
+    const size_t largeurRangs = size_t(g.NbColonnes) * CoteCarre + 2;
+    std::vector<double> rangsDessus(2 * largeurRangs, absent), rangsCourants(2 * largeurRangs, absent);
+    std::vector<double> colonnesDroite(2 * size_t(CoteCarre)), colonnesCourantes(2 * size_t(CoteCarre));
     const int total = g.NbColonnes * g.NbLignes;
     int faites = 0;
     std::vector<uint16_t> dalle(size_t(CoteGrilleFichier) * CoteGrilleFichier);
-    for (int r = 0; r < g.NbLignes; ++r) {
-        for (int c0 = 0; c0 < g.NbColonnes; c0 += DallesParFenetre) {
+    for (int r = g.NbLignes - 1; r >= 0; --r) {
+        std::fill(colonnesDroite.begin(), colonnesDroite.end(), absent);
+        for (int c0 = (g.NbColonnes - 1) / DallesParFenetre * DallesParFenetre; c0 >= 0; c0 -= DallesParFenetre) {
             const int nbDalles = std::min(DallesParFenetre, g.NbColonnes - c0);
             const int i0 = c0 * CoteCarre, j0 = r * CoteCarre;
-            const int nx = nbDalles * CoteCarre + 2, ny = CoteGrilleFichier;
+            const int nx = std::min(nbDalles * CoteCarre, g.NbPointsX - i0), ny = std::min(CoteCarre, g.NbPointsY - j0);
             const std::vector<double> valeurs = source.Echantillonner(g, i0, j0, nx, ny);
+            // Grid point (i, j) of this window's tiles, extra rows and columns included; NaN beyond the grid.
+            auto point = [&](int i, int j) {
+                if (i >= g.NbPointsX || j >= g.NbPointsY) return absent;
+                if (j >= j0 + CoteCarre) return rangsDessus[size_t(j - j0 - CoteCarre) * largeurRangs + size_t(i)];
+                if (i >= i0 + nx) return colonnesDroite[size_t(i - i0 - nx) * CoteCarre + size_t(j - j0)];
+                return valeurs[size_t(j - j0) * nx + size_t(i - i0)];
+            };
             for (int c = c0; c < c0 + nbDalles; ++c) {
                 // Cell (I, J) of the tile is grid point (256 c + I, 256 r + J); file row J goes along X.
                 bool donnees = false;
-                for (int J = 0; J < CoteGrilleFichier; ++J) {
-                    const int j = r * CoteCarre + J;
+                for (int J = 0; J < CoteGrilleFichier; ++J)
                     for (int I = 0; I < CoteGrilleFichier; ++I) {
-                        const int i = c * CoteCarre + I;
-                        double v = std::nan("");
-                        if (i < g.NbPointsX && j < g.NbPointsY) v = valeurs[size_t(J) * nx + (i - i0)];
+                        const double v = point(c * CoteCarre + I, r * CoteCarre + J);
                         if (I < CoteCarre && J < CoteCarre && !std::isnan(v)) donnees = true;
                         dalle[size_t(J) * CoteGrilleFichier + I] = Altitude16(v);
                     }
-                }
                 if (donnees) {
                     EcrireFichier((fs::path(o.Destination) / NomDalle(o.Prefixe, c, r)).string(),
                                   EncoderDalle(GrilleDalle(dalle.data(), dalle.size())));
                     ++bilan.DallesEcrites;
                 }
             }
+            for (int k = 0; k < 2; ++k) {
+                for (int J = 0; J < CoteCarre; ++J) colonnesCourantes[size_t(k) * CoteCarre + J] = point(i0 + k, j0 + J);
+                for (int i = i0; i < i0 + nbDalles * CoteCarre; ++i)
+                    rangsCourants[size_t(k) * largeurRangs + size_t(i)] = point(i, j0 + k);
+            }
+            std::swap(colonnesDroite, colonnesCourantes);
             faites += nbDalles;
-            if (progression) progression(faites, total);
+            if (progression) progression(faites, total, bilan.DallesEcrites);
         }
+        std::swap(rangsDessus, rangsCourants);
     }
 
     DescriptionPays d;

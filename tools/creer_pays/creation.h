@@ -13,8 +13,8 @@ struct BilanPays {
     int DallesEcrites = 0;
 };
 
-// Called after every window of tiles: tiles done, tiles in all.
-using Progression = std::function<void(int faites, int total)>;
+// Called after every window of tiles: blocks of the grid done, blocks in all, tiles written so far.
+using Progression = std::function<void(int faites, int total, int ecrites)>;
 
 // Makes the country of the options in their destination folder. Refuses a destination that is a file, or a
 // non-empty folder unless Ecraser is set (the earlier country files and tiles of the same prefix are then

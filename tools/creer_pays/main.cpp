@@ -1,4 +1,5 @@
 // creer_pays: makes a country (country file and elevation tiles) from an elevation model that GDAL reads.
+// Exit status: 0 on success, 2 for a command line it can't use, 1 when making the country fails.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -9,15 +10,30 @@
 #include "progression.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        std::fputs(TexteUsage().c_str(), stderr);
+        return 2;
+    }
+    OptionsPays options;
     try {
-        const OptionsPays options = AnalyserOptions(std::vector<std::string>(argv + 1, argv + argc));
-        if (options.Aide) {
-            std::fputs(TexteUsage().c_str(), stdout);
-            return 0;
-        }
+        options = AnalyserOptions(arguments);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "creer_pays : %s\n", e.what());
+        return 2;
+    }
+    if (options.Aide) {
+        std::fputs(TexteUsage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        if (const std::string avertissement = AvertissementEllipsoide(options.Systeme); !avertissement.empty())
+            std::fprintf(stderr, "creer_pays : %s\n", avertissement.c_str());
         const auto debut = std::chrono::steady_clock::now();
         BarreProgression barre(stderr);
-        const BilanPays bilan = CreerPays(options, [&](int faites, int total) { barre(faites, total); });
+        const BilanPays bilan = CreerPays(options, [&](int faites, int total, int ecrites) {
+            barre(faites, total, ecrites);
+        });
         const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         const GrillePays& g = bilan.Grille;
         std::printf("Pays créé : %s\n", bilan.FichierPays.c_str());

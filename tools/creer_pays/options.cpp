@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <optional>
+
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 
@@ -17,21 +19,40 @@ std::string TexteUsage() {
            "                       méridien central (degrés, est de Greenwich), fausses abscisse et\n"
            "                       ordonnée, demi-grand axe, excentricité\n"
            "  --nom NOM            nom du pays inscrit dans le fichier pays (le préfixe par défaut)\n"
+           "  --reechantillonnage bilineaire|moyenne\n"
+           "                       valeur d'un point de grille : la source en ce point, interpolée\n"
+           "                       (bilineaire, par défaut), ou sa moyenne sur la maille du point (moyenne)\n"
+           "  --precision exacte|rapide|ECART\n"
+           "                       transformation de GDAL en chaque point (exacte, par défaut), ou approchée,\n"
+           "                       bien plus rapide, la source étant lue à ECART mètres au plus de chaque point\n"
+           "                       (rapide : 0.1 m)\n"
            "  --ecraser            accepte un dossier DESTINATION non vide et remplace le pays de même préfixe\n"
-           "  --aide               affiche ce texte\n";
+           "  --aide               affiche ce texte\n"
+           "Une option et sa valeur s'écrivent « --pas 50 » ou « --pas=50 ».\n";
 }
 
 OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     OptionsPays o;
     std::vector<std::string> positionnels;
-    bool pasDonne = false, systemeDonne = false;
+    bool pasDonne = false, systemeDonne = false, rapide = false;
     for (size_t k = 0; k < arguments.size(); ++k) {
-        const std::string& a = arguments[k];
+        // "--option=valeur" is "--option valeur" written as one argument.
+        std::string a = arguments[k];
+        std::optional<std::string> jointe;
+        if (const size_t egal = a.find('='); a.starts_with("--") && egal != std::string::npos) {
+            jointe = a.substr(egal + 1);
+            a.erase(egal);
+        }
         auto valeur = [&]() -> const std::string& {
+            if (jointe) return *jointe;
             if (k + 1 >= arguments.size()) throw Erreur("L'option " + a + " attend une valeur");
             return arguments[++k];
         };
+        auto sansValeur = [&] {
+            if (jointe) throw Erreur("L'option " + a + " n'attend pas de valeur");
+        };
         if (a == "--aide" || a == "-h" || a == "--help") {
+            sansValeur();
             o.Aide = true;
         } else if (a == "--pas") {
             const std::string& v = valeur();
@@ -59,7 +80,26 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
             o.Nom = valeur();
             if (o.Nom.empty() || o.Nom.find_first_of("\r\n\x1a") != std::string::npos)
                 throw Erreur("Le nom du pays doit tenir sur une ligne, sans être vide");
+        } else if (a == "--reechantillonnage") {
+            const std::string& v = valeur();
+            if (v == "bilineaire") o.Echantillonnage = Reechantillonnage::Bilineaire;
+            else if (v == "moyenne") o.Echantillonnage = Reechantillonnage::Moyenne;
+            else throw Erreur("L'option --reechantillonnage attend bilineaire ou moyenne, pas « " + v + " »");
+        } else if (a == "--precision") {
+            const std::string& v = valeur();
+            rapide = v == "rapide";
+            o.EcartPosition = 0;
+            if (v != "exacte" && !rapide) {
+                try {
+                    o.EcartPosition = TexteVersReel(v);
+                } catch (const Erreur&) {
+                }
+                if (!(o.EcartPosition > 0 && o.EcartPosition < 1e6))
+                    throw Erreur("L'option --precision attend exacte, rapide ou un écart en mètres positif, pas « " + v +
+                                 " »");
+            }
         } else if (a == "--ecraser") {
+            sansValeur();
             o.Ecraser = true;
         } else if (a.size() > 1 && a[0] == '-') {
             throw Erreur("Option inconnue : « " + a + " » (--aide pour l'usage)");
@@ -75,5 +115,6 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     if (!pasDonne) throw Erreur("L'option --pas est obligatoire (par exemple --pas 50)");
     if (o.Prefixe.empty()) throw Erreur("L'option --prefixe est obligatoire (par exemple --prefixe LUX)");
     if (o.Nom.empty()) o.Nom = o.Prefixe;
+    if (rapide) o.EcartPosition = EcartRapide;
     return o;
 }

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "source.h"
 #include "systemes.h"
+
+// The error allowed by "--precision rapide", metres: on the demo country it changes the rounding of about
+// one point in a thousand, in a quarter of the exact transformation's time.
+inline constexpr double EcartRapide = 0.1;
 
 struct OptionsPays {
     std::string Source, Destination;
@@ -14,12 +19,16 @@ struct OptionsPays {
     SystemeCible Systeme = SystemeNomme("LAMB2E");
     std::string Nom;  // the country's name in its file; the prefix when not given
     bool Ecraser = false;
+    Reechantillonnage Echantillonnage = Reechantillonnage::Bilineaire;
+    double EcartPosition = 0;  // largest error on where the source is read, metres; 0: exact at every point
     bool Aide = false;
 };
 
 // The usage text.
 std::string TexteUsage();
 
-// Reads the arguments that follow the program's name. Raises an Erreur for an unknown option, a missing
-// or malformed value, a missing SOURCE or DESTINATION, a prefix unfit for file names.
+// Reads the arguments that follow the program's name; an option's value follows it as the next argument or
+// after "=" ("--pas 50" or "--pas=50"). Raises an Erreur for an unknown option, a missing or malformed
+// value, a value given to an option that takes none, a missing SOURCE or DESTINATION, a prefix unfit for
+// file names.
 OptionsPays AnalyserOptions(const std::vector<std::string>& arguments);

@@ -1,5 +1,6 @@
-// The progress shown while tiles are made: a bar redrawn in place on a terminal, one line per tenth
-// of the work otherwise.
+// The progress shown while tiles are made: the blocks of the grid examined and the tiles written so far
+// (a block without data gets no tile), as a bar redrawn in place on a terminal, one line per tenth of the
+// blocks otherwise.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +9,7 @@ class BarreProgression {
 public:
     // Draws on flux; a bar when flux is a terminal.
     explicit BarreProgression(std::FILE* flux);
-    void operator()(int faites, int total);
+    void operator()(int faites, int total, int ecrites);
 
 private:
     std::FILE* flux_;

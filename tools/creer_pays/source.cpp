@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <cpl_error.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <gdal_utils.h>
 #include <ogr_spatialref.h>
@@ -38,7 +41,9 @@ struct LibererOptionsWarp {
 
 }  // namespace
 
-SourceAltitudes::SourceAltitudes(const std::string& chemin, const std::string& crsCible) : chemin_(chemin) {
+SourceAltitudes::SourceAltitudes(const std::string& chemin, const std::string& crsCible,
+                                 Reechantillonnage echantillonnage, double ecartMetres)
+    : chemin_(chemin), echantillonnage_(echantillonnage), ecartMetres_(ecartMetres) {
     GDALAllRegister();
     ErreursGdalSilencieuses silence;
 
@@ -54,17 +59,24 @@ SourceAltitudes::SourceAltitudes(const std::string& chemin, const std::string& c
     wktCible_ = wkt;
     CPLFree(wkt);
 
-    const char* debutMessage = "Impossible de lire la source « ";
-    Jeu jeu(GDALOpenEx(chemin.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
-    if (!jeu) throw Erreur(debutMessage + chemin + " »" + ErreursGdalSilencieuses::Derniere());
+    const std::string source = "La source « " + chemin + " »";
+    Jeu jeu(GDALOpenEx(chemin.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr,
+                       nullptr));
+    if (!jeu) {
+        // GDAL's virtual paths (/vsizip/, /vsimem/, ...) are looked up as GDAL sees them.
+        const std::string raison = ErreursGdalSilencieuses::Derniere();
+        VSIStatBufL etat;
+        if (VSIStatExL(chemin.c_str(), &etat, VSI_STAT_EXISTS_FLAG) != 0) throw Erreur(source + " est introuvable");
+        throw Erreur(source + " n'est pas un raster que GDAL sait lire" + raison);
+    }
     GDALDatasetH h = jeu.get();
-    if (GDALGetRasterCount(h) < 1) throw Erreur(debutMessage + chemin + " » : elle ne contient aucune bande");
+    if (GDALGetRasterCount(h) < 1) throw Erreur(source + " ne contient aucune bande");
     double transformation[6];
-    if (GDALGetGeoTransform(h, transformation) != CE_None)
-        throw Erreur(debutMessage + chemin + " » : elle n'est pas géoréférencée");
+    if (GDALGetGeoTransform(h, transformation) != CE_None) throw Erreur(source + " n'est pas géoréférencée");
     const OGRSpatialReferenceH srs = GDALGetSpatialRef(h);
     if (!srs || OGRSpatialReference::FromHandle(srs)->IsEmpty())
-        throw Erreur(debutMessage + chemin + " » : son système de coordonnées est inconnu");
+        throw Erreur(source + " n'a pas de système de coordonnées ; attribuez-lui le sien, par exemple avec "
+                              "gdal_edit.py -a_srs");
     jeu_ = jeu.release();
 }
 
@@ -118,12 +130,27 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
     const double absent = std::numeric_limits<double>::quiet_NaN();
     GDALSetRasterNoDataValue(bande, absent);
 
-    // Exact transformation at every point and a kernel of fixed size, so that a grid point gets the same
-    // value whatever window it is computed in.
-    const char* arguments[] = {"-r",  "bilinear", "-dstnodata", "nan", "-et", "0", "-wo", "INIT_DEST=NO_DATA",
-                               "-wo", "XSCALE=1", "-wo", "YSCALE=1", "-q", nullptr};
+    // GDAL's threshold of approximation is in source pixels: the allowed error over the source pixels' mean
+    // size in the target system; 0 for the exact transformation.
+    std::string seuil = "0";
+    if (ecartMetres_ > 0) {
+        GDALDatasetH h = static_cast<GDALDatasetH>(jeu_);
+        const Emprise e = EmpriseCible();
+        const double pixel =
+            std::min((e.XMax - e.XMin) / GDALGetRasterXSize(h), (e.YMax - e.YMin) / GDALGetRasterYSize(h));
+        char texte[40];
+        std::snprintf(texte, sizeof texte, "%.9g", ecartMetres_ / pixel);
+        seuil = texte;
+    }
+    // A bilinear kernel of fixed size, so that a grid point gets the same value whatever window it is computed
+    // in and whatever the ratio of the steps; the average takes its cell from the destination pixel itself.
+    const bool moyenne = echantillonnage_ == Reechantillonnage::Moyenne;
+    std::vector<const char*> arguments = {"-r",  moyenne ? "average" : "bilinear", "-dstnodata", "nan",
+                                          "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q"};
+    if (!moyenne) arguments.insert(arguments.end(), {"-wo", "XSCALE=1", "-wo", "YSCALE=1"});
+    arguments.push_back(nullptr);
     std::unique_ptr<GDALWarpAppOptions, LibererOptionsWarp> options(
-        GDALWarpAppOptionsNew(const_cast<char**>(arguments), nullptr));
+        GDALWarpAppOptionsNew(const_cast<char**>(arguments.data()), nullptr));
     GDALDatasetH sources[] = {static_cast<GDALDatasetH>(jeu_)};
     int echec = 0;
     GDALDatasetH resultat = GDALWarp(nullptr, d, 1, sources, options.get(), &echec);

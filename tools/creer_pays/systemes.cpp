@@ -95,3 +95,21 @@ SystemeCible SystemeLambert(std::string_view parametres) {
     s.Excentricite = champs[7];
     return s;
 }
+
+std::string AvertissementEllipsoide(const SystemeCible& s) {
+    struct Ellipsoide {
+        double DemiGrandAxe, DemiPetitAxe;
+    };
+    static constexpr Ellipsoide connus[] = {
+        {6378249.2, 6356515.0},            // Clarke 1880 (IGN)
+        {6378137.0, 6356752.314140356},    // GRS 80
+        {6378137.0, 6356752.314245179},    // WGS 84
+    };
+    const double a = TexteVersReel(s.DemiGrandAxe), e = TexteVersReel(s.Excentricite);
+    const double b = a * std::sqrt(1 - e * e);
+    for (const Ellipsoide& connu : connus)
+        if (std::fabs(a - connu.DemiGrandAxe) <= 0.5 && std::fabs(b - connu.DemiPetitAxe) <= 0.5) return {};
+    return "Attention : l'ellipsoïde de ce système (demi-grand axe " + s.DemiGrandAxe + ", excentricité " +
+           s.Excentricite + ") n'est ni Clarke 1880 (IGN), ni GRS 80, ni WGS 84 ; la bibliothèque de conversion "
+           "ne le connaît pas et le mode converti de la calculatrice ne fonctionnera pas avec ce pays";
+}

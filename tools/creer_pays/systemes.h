@@ -25,3 +25,7 @@ SystemeCible SystemeLambert(std::string_view parametres);
 
 // The names accepted by SystemeNomme, for the usage text.
 std::string NomsSystemes();
+
+// A warning when the system's ellipsoid is none that the calculator's conversion library knows (Clarke
+// 1880 (IGN), GRS 80, WGS 84: both axes within 0.5 m, as the library compares them); empty otherwise.
+std::string AvertissementEllipsoide(const SystemeCible& systeme);
