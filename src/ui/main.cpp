@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     // The application's title for the platform (task bar, window grouping). Not the display name, which
     // Qt would append to every window caption.
     QApplication::setApplicationName(TitreApplication);
+    // The installed desktop entry, so that the desktop shows the window with the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("calculatrice-altitude"));
     // The toolkit's own dialogs (file choice, buttons) speak the program's language.
     QTranslator traductions;
     if (traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
