@@ -44,6 +44,7 @@ attendus=(
     ./usr/share/icons/hicolor/scalable/apps/calculatrice-altitude.svg
     ./usr/share/man/man1/calculatrice.1.gz ./usr/share/man/man1/creer_pays.1.gz
     ./usr/share/doc/calculatrice-altitude/copyright ./usr/share/doc/calculatrice-altitude/changelog.gz
+    ./usr/share/doc/calculatrice-altitude/guide-utilisateur.md
     ./usr/share/calculatrice-altitude/demo/LUX.ctp ./usr/share/calculatrice-altitude/demo/grottes.txt
 )
 for taille in 16 22 24 32 48 64 128 256; do
