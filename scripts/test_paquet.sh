@@ -83,8 +83,18 @@ fi
 # Errors fail; the other tags are shown.
 lintian --fail-on error "$paquet" > "$travail/lintian" 2>&1 || echec "lintian signale des erreurs"
 grep -v '^running with root' "$travail/lintian" || true
+# The project's version in the latest release of the changelog and of the metainfo (written at each release)
+# and in the manual pages (from the build).
+zcat "$racine/usr/share/doc/calculatrice-altitude/changelog.gz" | sed -n 1p |
+    grep -q "^calculatrice-altitude ($version) " ||
+    echec "la dernière entrée du changelog n'est pas la version $version"
+grep -m 1 '<release ' "$racine/usr/share/metainfo/calculatrice-altitude.metainfo.xml" | grep -q "version=\"$version\"" ||
+    echec "la dernière version du metainfo n'est pas $version"
 for page in calculatrice creer_pays; do
-    avertissements=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$racine/usr/share/man/man1/$page.1.gz" 2>&1 > /dev/null)
+    zcat "$racine/usr/share/man/man1/$page.1.gz" | sed -n 1p | grep -q "\"Calculatrice d'altitude $version\"" ||
+        echec "page de manuel $page sans la version $version"
+    avertissements=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$racine/usr/share/man/man1/$page.1.gz" \
+                     2>&1 > /dev/null)
     [ -z "$avertissements" ] || echec "page de manuel $page : $avertissements"
 done
 
