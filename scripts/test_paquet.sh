@@ -56,7 +56,7 @@ for fichier in "${attendus[@]}"; do
 done
 dalles=$(grep -c '/demo/LUX[A-Z][A-Z][0-9][0-9]\.dem$' "$travail/contenu" || true)
 [ "$dalles" -ge 20 ] || echec "le pays de démonstration n'a que $dalles dalles"
-awk -v multiarch="$multiarch" '
+awk '
     $2 != "root/root" { print "propriétaire " $2 " : " $6 }
     $6 !~ /^\.\/usr\// && $6 != "./" { print "hors de /usr : " $6 }
     $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "dossier " $1 " : " $6 }
