@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, and runs every test; then the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
+# The test command: installs what is missing, builds, and runs every test; then the Debian package's test,
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a
+# bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+if [ "${SANS_PAQUET:-}" != "1" ]; then
+    bash scripts/test_paquet.sh
+fi
 
 if [ "${SANS_SANITIZERS:-}" != "1" ]; then
     BUILD_DIR=build-asan bash scripts/build.sh -DCALCULATRICE_SANITIZE=ON -DCALCULATRICE_BENCHMARKS=OFF

@@ -11,9 +11,13 @@ void Boite(QMessageBox::Icon icone, const QString& titre, const QString& texte) 
     QMessageBox boite(icone, titre, texte, QMessageBox::Ok, QApplication::activeWindow());
     // The text as it stands, even where it looks like markup (a typed "<b>" in an error report).
     boite.setTextFormat(Qt::PlainText);
-    // A short message makes a box narrower than its caption, which the window frame then cuts.
-    const int largeurTitre = QFontMetrics(boite.font()).horizontalAdvance(titre) + 80;
-    boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(largeurTitre));
+    // A short message makes a box narrower than its caption, which the window frame then cuts: its label is
+    // widened. A longer one keeps the box's own sizing, which fits or wraps the label around the text (a
+    // minimum width on the label would stand in for the text's and cut it).
+    const QFontMetrics mesure(boite.font());
+    const int largeurTitre = mesure.horizontalAdvance(titre) + 80;
+    if (mesure.boundingRect(QRect(), 0, texte).width() < largeurTitre)
+        boite.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(largeurTitre));
     boite.exec();
 }
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
+#include "ui/a_propos.h"
 #include "ui/grille_cavites.h"
 
 namespace {
@@ -110,6 +111,12 @@ void TForm1::CreerMenu() {
     Modle1->setEnabled(false);
     Point1 = nommer(Coordonnes1->addAction(QStringLiteral("&Point ...")), "Point1");
     Point1->setEnabled(false);
+
+    // "À propos", before "&Quitter": the program, its version, its licence and its libraries.
+    QAction* aPropos = nommer(new QAction(QStringLiteral("À pr&opos ..."), Fichier1), "APropos1");
+    Fichier1->insertAction(Quitter1, aPropos);
+    connect(aPropos, &QAction::triggered, this,
+            [this] { Gerer([this] { interaction_.Message(TexteAPropos()); }); });
 
     connect(Pays1, &QAction::triggered, this, [this] { Gerer([this] { Button1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
