@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "coordinates/interaction.h"
+#include "interaction/interaction.h"
 #include "ui/version.h"
 
 QString TexteAPropos() {
