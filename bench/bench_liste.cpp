@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,9 +14,9 @@
 #include <vector>
 
 #include "coordinates/projections.h"
-#include "dalle/ecriture_dalle.h"
 #include "choix_systeme.h"
 #include "interaction_test.h"
+#include "pays_essai.h"
 #include "ui/grille_cavites.h"
 #include "ui/principale.h"
 
@@ -27,17 +26,6 @@ namespace {
 // is 500 + i % 1000 + j % 700.
 QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, int32_t yMin, int32_t pas,
                   int colonnes, int lignes) {
-    const QString dossier = racine.filePath(nom);
-    QDir().mkpath(dossier);
-    std::vector<uint16_t> valeurs(CoteFichierDalle * CoteFichierDalle);
-    for (int c = 0; c < colonnes; ++c)
-        for (int r = 0; r < lignes; ++r) {
-            for (int J = 0; J < CoteFichierDalle; ++J)
-                for (int I = 0; I < CoteFichierDalle; ++I)
-                    valeurs[J * CoteFichierDalle + I] = static_cast<uint16_t>(500 + (c * 256 + I) % 1000 + (r * 256 + J) % 700);
-            EcrireFichier((dossier + "/").toStdString() + NomDalle("B", c, r),
-                          EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
-        }
     DescriptionPays pays;
     pays.XMin = xMin;
     pays.YMin = yMin;
@@ -45,9 +33,9 @@ QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, in
     pays.XMax = xMin + (colonnes * 256 - 1) * pas;
     pays.YMax = yMin + (lignes * 256 - 1) * pas;
     pays.PrefixeDalles = "B";
-    const QString fichier = dossier + "/" + nom + ".ctp";
-    EcrireFichier(fichier.toStdString(), EncoderFichierPays(pays));
-    return fichier;
+    const QString dossier = racine.filePath(nom);
+    return QString::fromStdString(EcrirePays((dossier + "/" + nom + ".ctp").toStdString(), dossier.toStdString(), pays,
+                                             [](int i, int j) { return 500 + i % 1000 + j % 700; }));
 }
 
 void Charger(TForm1& form, InteractionTest& ui, const QString& fichier) {
