@@ -1,7 +1,8 @@
 // The cave list's import and check through the main window: the largest list (31998 characters, over a
-// thousand rows) over 300 tiles not yet decoded, and a list of 1000 caves in WGS 84 converted by the
-// conversion library on PROJ.
+// thousand rows) over 300 tiles not yet decoded, with the heap it leaves in use, and a list of 1000 caves
+// in WGS 84 converted by the conversion library on PROJ.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include "choix_systeme.h"
 #include "interaction_test.h"
 #include "pays_essai.h"
+#include "terrain/terrain_model.h"
 #include "ui/grille_cavites.h"
 #include "ui/principale.h"
 
@@ -69,16 +71,27 @@ void BM_ListeLaPlusGrande(benchmark::State& state) {
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
     InteractionTest ui;
+    size_t tas = 0, dalles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TForm1>(ui);  // a new country: its 300 tiles are decoded again
         Charger(*form, ui, fichier);
+        const size_t avant = mallinfo2().uordblks;
         state.ResumeTiming();
         form->Button3Click();
         state.PauseTiming();
+        tas = mallinfo2().uordblks - avant;
+        dalles = 0;
+        for (bool chargee : form->Pays->DalleChargee) dalles += chargee;
         form.reset();
         state.ResumeTiming();
     }
+    // The heap the check leaves in use (glibc's allocator; a sanitizer's replacement reports 0): the
+    // decoded tiles, and beyond them the grid's cells and the allocator's bookkeeping, about 1.5 MiB.
+    state.counters["dalles"] = static_cast<double>(dalles);
+    state.counters["tas_Mio"] = static_cast<double>(tas) / (1 << 20);
+    state.counters["tas_hors_dalles_Mio"] =
+        (static_cast<double>(tas) - static_cast<double>(dalles * 65536 * sizeof(uint16_t))) / (1 << 20);
     state.counters["lignes"] = lignes;
     state.counters["lignes/s"] = benchmark::Counter(lignes, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -6,14 +6,14 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 120
 
 if [ "${SANS_SANITIZERS:-}" != "1" ]; then
     BUILD_DIR=build-asan bash scripts/build.sh -DCALCULATRICE_SANITIZE=ON -DCALCULATRICE_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+        ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 120
 fi
 
 if [ "${SANS_FUZZ:-}" != "1" ] && [ -x scripts/fuzz.sh ]; then
