@@ -19,7 +19,7 @@
 #include "platform/fichiers.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "environnement_fuzz.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 #include "ui/principale.h"
 
 namespace {

@@ -26,12 +26,16 @@ struct TCoordSystem {
 
 inline constexpr int MaxSystemes = 50;
 
+// The folder in which the program looks for the conversion library and its list of systems, chosen when
+// the program is built.
+std::string DossierConvertisseurParDefaut();
+
 class TChoix_projection : public QDialog {
     Q_OBJECT
 public:
     // dossierConvertisseur: the folder of the conversion library and of its list of systems.
     explicit TChoix_projection(Interaction& interaction, QWidget* parent = nullptr,
-                               std::string dossierConvertisseur = KARTOZA_DIR_DEFAUT);
+                               std::string dossierConvertisseur = DossierConvertisseurParDefaut());
     ~TChoix_projection() override;
 
     // Catalogue (entry 0: the terrain model's own system).

@@ -15,8 +15,8 @@
 
 #include <sys/wait.h>
 
-#include "creation.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "creer_pays/creation.h"
+#include "dalle/ecriture_dalle.h"
 #include "source_essai.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
