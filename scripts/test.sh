@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test; then the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target replayed over its seed corpus
+# with a fixed number of mutations from a fixed seed. SANS_SANITIZERS=1 and SANS_FUZZ=1 skip those stages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,6 +17,6 @@ if [ "${SANS_SANITIZERS:-}" != "1" ]; then
         ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 120
 fi
 
-if [ "${SANS_FUZZ:-}" != "1" ] && [ -x scripts/fuzz.sh ]; then
-    bash scripts/fuzz.sh "${FUZZ_SECONDES:-60}"
+if [ "${SANS_FUZZ:-}" != "1" ]; then
+    bash scripts/fuzz-rejeu.sh
 fi
