@@ -21,6 +21,9 @@ preparer_fuzz() {
     mkdir -p "$build/trouvailles" "$build/journaux"
 }
 
+# Put before a target's command by scripts/fuzz-rejeu.sh (setarch -R: the same addresses at every run).
+lanceur=""
+
 # lancer_cible TARGET CORPUS [libFuzzer options...]: runs the target over CORPUS (where it also keeps the
 # inputs it finds) and its seeds, with its dictionary when it has one.
 lancer_cible() {
@@ -31,7 +34,7 @@ lancer_cible() {
     [ -f "fuzz/${cible#fuzz_}.dict" ] && dict="-dict=fuzz/${cible#fuzz_}.dict"
     mkdir -p "$corpus"
     # shellcheck disable=SC2086
-    if ! "$build/fuzz/$cible" "$@" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    if ! $lanceur "$build/fuzz/$cible" "$@" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
             -artifact_prefix="$build/trouvailles/$cible-" $dict "$corpus" $graines > "$build/journaux/$cible.log" 2>&1; then
         tail -n 60 "$build/journaux/$cible.log"
         echo "fuzz target $cible found a fault; input in $build/trouvailles/" >&2

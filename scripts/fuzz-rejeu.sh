@@ -9,6 +9,9 @@ source scripts/fuzz-commun.sh
 # Runs per target, about ten seconds each on the development machine; a target not listed gets 10000.
 declare -A executions=([fuzz_dalle]=40000 [fuzz_pays]=5000 [fuzz_catalogue]=2000 [fuzz_liste]=20000
                        [fuzz_convertisseur]=200000)
+# Without address randomisation: libFuzzer learns from compared values, pointers among them, so the same
+# addresses at every run keep the mutations the same.
+setarch -R true 2> /dev/null && lanceur="setarch -R"
 preparer_fuzz
 for cible in $cibles; do
     n=${executions[$cible]:-10000}
