@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # What the two fuzz commands share (sourced by scripts/fuzz.sh and scripts/fuzz-rejeu.sh): builds the fuzz
 # targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/, writes the
 # seed corpora, and runs one target; a finding fails the run and leaves its input in build-fuzz/trouvailles/.
-build=build-fuzz
+build="build-fuzz"
 cibles=$(sed -n 's/^ *ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -19,4 +19,4 @@ for cible in $cibles; do
     rm -rf "$build/rejeu/$cible"
     lancer_cible "$cible" "$build/rejeu/$cible" -runs="$n" -seed=1 -reload=0
 done
-echo "fuzz: $(echo $cibles | wc -w) targets replayed, no finding"
+echo "fuzz: $(echo "$cibles" | wc -w) targets replayed, no finding"

@@ -11,4 +11,4 @@ for cible in $cibles; do
     echo "== $cible: $secondes s"
     lancer_cible "$cible" "$build/corpus/$cible" -max_total_time="$secondes"
 done
-echo "fuzz: $(echo $cibles | wc -w) targets ran, no finding"
+echo "fuzz: $(echo "$cibles" | wc -w) targets ran, no finding"
