@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTimer>
 #include <functional>
 #include <initializer_list>
 
+#include "boite_modale.h"
 #include "interaction/interaction.h"
 
 TEST(Rapport, PointFinalAjouteApresUnCaractereQuiSuitLePoint) {
@@ -41,15 +41,17 @@ struct Boite {
 // Shows a box through the real interaction, reads it while it is open and closes it with its button.
 Boite Ouvrir(const std::function<void(InteractionQt&)>& montrer) {
     Boite lue{};
-    QTimer::singleShot(0, [&lue] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        lue = {boite->windowTitle(), boite->text(), boite->icon(), static_cast<int>(boite->buttons().size()),
-               boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString(), boite->textFormat()};
-        boite->buttons().value(0)->click();
-    });
     InteractionQt interaction;
-    montrer(interaction);
+    RepondreBoite([&] { montrer(interaction); },
+                  [&lue](QWidget& widget) {
+                      auto* boite = qobject_cast<QMessageBox*>(&widget);
+                      if (!boite) return;
+                      lue = {boite->windowTitle(), boite->text(), boite->icon(),
+                             static_cast<int>(boite->buttons().size()),
+                             boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString(),
+                             boite->textFormat()};
+                      if (boite->buttons().value(0)) boite->buttons().value(0)->click();
+                  });
     return lue;
 }
 }  // namespace
