@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include "fenetre_essai.h"
 #include "ui/dessin_cellules.h"
@@ -218,4 +219,48 @@ TEST_F(TestListe, CopieDeLaSelection) {
     QTest::keyClick(grille, Qt::Key_C, Qt::ControlModifier);
     Importer(QGuiApplication::clipboard()->text());
     EXPECT_EQ(Ligne(1), (QStringList{"C", "100512.5", "200225", "0", "524"}));
+}
+
+namespace {
+// The tooltip shown over a point of a view's viewport, or empty.
+QString Bulle(QAbstractItemView& vue, const QPoint& position) {
+    QToolTip::hideText();
+    QHelpEvent evenement(QEvent::ToolTip, position, vue.viewport()->mapToGlobal(position));
+    QApplication::sendEvent(vue.viewport(), &evenement);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+}  // namespace
+
+TEST_F(TestListe, ColonnesElargiesEtTexteEntierEnBulle) {
+    const QString nom = "Gouffre de la Combe Sauvine (entrée supérieure)";
+    Importer(nom + "\t100000\t200000\t450\r\n");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* grille = form->Liste_Cavite;
+    auto* entete = grille->findChild<QTableView*>("Entete");
+    ASSERT_NE(entete, nullptr);
+
+    // Nothing over an empty cell, the whole name over its cut cell, the header's caption over the header.
+    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(3, 0)).center()), "");
+    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(1, 0)).center()), nom);
+    EXPECT_EQ(Bulle(*entete, entete->visualRect(grille->model()->index(0, 3)).center()), "Z /m");
+
+    // Dragging the name column's edge in the header row widens it in the grid and the header alike; the
+    // other columns keep the first width.
+    const int bord = entete->columnViewportPosition(0) + entete->columnWidth(0);
+    QTest::mousePress(entete->viewport(), Qt::LeftButton, {}, QPoint(bord, 10));
+    QTest::mouseMove(entete->viewport(), QPoint(bord + 150, 10));
+    QTest::mouseRelease(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150, 10));
+    EXPECT_EQ(grille->columnWidth(0), 64 + 150);
+    EXPECT_EQ(entete->columnWidth(0), 64 + 150);
+    EXPECT_EQ(entete->columnViewportPosition(1), grille->columnViewportPosition(1));
+    EXPECT_EQ(grille->columnWidth(1), 64);
+
+    // A press away from an edge changes nothing; a double click on an edge fits the column to its text.
+    QTest::mousePress(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150 + 30, 10));
+    QTest::mouseMove(entete->viewport(), QPoint(bord + 150 + 90, 10));
+    QTest::mouseRelease(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150 + 90, 10));
+    EXPECT_EQ(grille->columnWidth(1), 64);
+    QTest::mouseDClick(entete->viewport(), Qt::LeftButton, {}, QPoint(entete->columnViewportPosition(1), 10));
+    EXPECT_GE(grille->columnWidth(0), QFontMetrics(grille->font()).horizontalAdvance(nom));
 }
