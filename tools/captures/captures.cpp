@@ -160,5 +160,28 @@ int main(int argc, char** argv) {
     Attendre(700);
     Capturer("grille_nom_long.png", form.frameGeometry());
     QToolTip::hideText();
+
+    // The explained list: a row of each kind, the summary under the grid, the reason of a row in its tooltip.
+    const TPays& pays = *form.Pays;
+    QString lignes = QStringLiteral("Grotte inversée\t2545676,3\t864663,2\t339\r\n");
+    for (int32_t k = 0; k < pays.NbColonnes * 7 && k < MaxDalles; ++k) {
+        if (pays.DallePresente[static_cast<size_t>(k)]) continue;
+        const int c = k % pays.NbColonnes, r = k / pays.NbColonnes;
+        lignes += QStringLiteral("Aven sans dalle\t%1\t%2\t412\r\n")
+                      .arg(pays.XMin + (c * CoteCarre + 128) * pays.Pas)
+                      .arg(pays.YMin + (r * CoteCarre + 128) * pays.Pas);
+        break;
+    }
+    lignes += QStringLiteral("Puits hors carte\t%1\t%2\t300\r\n").arg(pays.XMin - 5000).arg(pays.YMin + 1000);
+    lignes += QStringLiteral("Trou mal saisi\t874 500\t2519350\t289\r\n");
+    QGuiApplication::clipboard()->setText(lignes + liste);
+    form.Button3->click();
+    Attendre(700);
+    const QRect erreur = grille->visualRect(grille->model()->index(1, 4));
+    QToolTip::showText(grille->viewport()->mapToGlobal(erreur.center()),
+                       grille->item(1, 4)->toolTip(), grille->viewport());
+    Attendre(700);
+    Capturer("liste_expliquee.png", form.frameGeometry());
+    QToolTip::hideText();
     return 0;
 }
