@@ -138,10 +138,13 @@ int main(int argc, char** argv) {
     choix.LireCatalogue();
     TCoordSystem points;
     choix.Preparer(points, QStringLiteral("Points à tester"));
-    choix.Systeme->setCurrentIndex(4);
+    choix.Systeme->setCurrentIndex(2);
     choix.show();
     Attendre(700);
-    Capturer("dialogue_systeme.png", choix.frameGeometry());
+    Capturer("dialogue_projete.png", choix.frameGeometry());
+    choix.Systeme->setCurrentIndex(4);
+    Attendre(300);
+    Capturer("dialogue_geographique.png", choix.frameGeometry());
     choix.Systeme->showPopup();
     Attendre(700);
     Capturer("dialogue_liste_ouverte.png", choix.frameGeometry());
