@@ -11,7 +11,7 @@
 #include "liste/liste_cavites.h"
 #include "liste/tampon_import.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace {
 // One tile of 256 x 256 points at a 10 m step from (0, 0), its neighbour to the east without a file, in

@@ -54,6 +54,13 @@ Lecture Montrer(const Cas& cas) {
         }
         boite->buttons().value(0)->click();
     });
+    // Whatever happens, no box stays open for more than a few seconds.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] {
+        if (QWidget* ouverte = QApplication::activeModalWidget()) ouverte->close();
+    });
+    garde.start(5000);
     InteractionQt interaction;
     const QString texte = QString::fromUtf8(cas.texte);
     switch (cas.genre) {

@@ -11,7 +11,7 @@
 #include "liste/tampon_import.h"
 #include "runtime/erreurs.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 TEST(LireLignes, ChampsEtFinDuTexte) {
     const struct {
