@@ -415,7 +415,7 @@ void TForm1::VerifierListe() {
         // Why the row got its value, except for a row that holds nothing.
         const bool vide = l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty();
         Liste_Cavite->DefinirBulle(4, ligne, vide ? QString() : QString::fromStdString(Explication(r)));
-        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutCavite::DalleAbsente);
+        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
     Resume_liste->setText(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
     statusBar()->show();

@@ -80,30 +80,30 @@ TEST_F(Verification, UneLigneDeChaqueSorte) {
     const struct {
         const char* sorte;
         TLigneCavite ligne;
-        StatutCavite statut;
+        StatutVerification statut;
         const char* erreur;
         const char* explication;
     } cas[] = {
-        {"valeur", {"A", G(20), G(20), "500"}, StatutCavite::Valeur, "80",
+        {"valeur", {"A", G(20), G(20), "500"}, StatutVerification::Valeur, "80",
          "Altitude du modèle : 580 m, dalle TAA01.dem, interpolation bilinéaire"},
-        {"X et Y inversés", {"B", G(20), G(200), "760"}, StatutCavite::Valeur, "360",
+        {"X et Y inversés", {"B", G(20), G(200), "760"}, StatutVerification::Valeur, "360",
          "Altitude du modèle : 1120 m, dalle TAA01.dem, interpolation bilinéaire\n"
          "Avec X et Y inversés, l'erreur serait de 0 m"},
-        {"dalle absente", {"C", G(600), G(20), "300"}, StatutCavite::DalleAbsente, "-300",
+        {"dalle absente", {"C", G(600), G(20), "300"}, StatutVerification::DalleAbsente, "-300",
          "Dalle absente : altitude 0 (fichier attendu : TAC01.dem)"},
-        {"en partie sur une dalle absente", {"D", G(511.5), G(20), "0"}, StatutCavite::Valeur, "536",
+        {"en partie sur une dalle absente", {"D", G(511.5), G(20), "0"}, StatutVerification::Valeur, "536",
          "Altitude du modèle : 536 m, dalle TAB01.dem, interpolation bilinéaire ; des points voisins sur une "
          "dalle absente comptent pour 0"},
-        {"hors du pays", {"E", "99999", G(20), "0"}, StatutCavite::HorsPays, "", "En dehors du pays choisi"},
-        {"hors du pays, inversé dedans", {"F", G(20), G(300), "860"}, StatutCavite::HorsPays, "",
+        {"hors du pays", {"E", "99999", G(20), "0"}, StatutVerification::HorsPays, "", "En dehors du pays choisi"},
+        {"hors du pays, inversé dedans", {"F", G(20), G(300), "860"}, StatutVerification::HorsPays, "",
          "En dehors du pays choisi\nAvec X et Y inversés, l'erreur serait de 0 m"},
-        {"X illisible", {"G", "12a", G(20), "0"}, StatutCavite::NombreIllisible, "",
+        {"X illisible", {"G", "12a", G(20), "0"}, StatutVerification::NombreIllisible, "",
          "X illisible : '12a' n'est pas une valeur en virgule flottante correcte"},
-        {"Y vide", {"H", G(20), "", "0"}, StatutCavite::NombreIllisible, "",
+        {"Y vide", {"H", G(20), "", "0"}, StatutVerification::NombreIllisible, "",
          "Y illisible : '' n'est pas une valeur en virgule flottante correcte"},
-        {"Z illisible", {"I", G(20), G(20), "850.5"}, StatutCavite::NombreIllisible, "",
+        {"Z illisible", {"I", G(20), G(20), "850.5"}, StatutVerification::NombreIllisible, "",
          "Z illisible : '850.5' n'est pas une valeur entière correcte"},
-        {"débordement", {"J", G(20), G(20), "-2147483648"}, StatutCavite::Echec, "", "Débordement d'entier"},
+        {"débordement", {"J", G(20), G(20), "-2147483648"}, StatutVerification::Echec, "", "Débordement d'entier"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.sorte);
@@ -116,7 +116,7 @@ TEST_F(Verification, UneLigneDeChaqueSorte) {
 
     // A tile that can't be decoded: no value, and the tile's own message.
     const TResultatCavite illisible = Verifier({"K", G(800), G(20), "0"});
-    EXPECT_EQ(illisible.Statut, StatutCavite::Echec);
+    EXPECT_EQ(illisible.Statut, StatutVerification::Echec);
     EXPECT_EQ(Explication(illisible), "Fichier d'altitude illisible : " + (dossier / "TAD01.dem"));
 
     // The nearest grid point names its own mode; the point is kept in the model's system for a map.
@@ -137,30 +137,30 @@ TEST_F(Verification, ConversionOffsetsEtPays) {
     };
     contexte.DecalageX = 500;
     const TResultatCavite converti = Verifier({"A", G(10), G(0), "500"});
-    EXPECT_EQ(converti.Statut, StatutCavite::Valeur);
+    EXPECT_EQ(converti.Statut, StatutVerification::Valeur);
     EXPECT_DOUBLE_EQ(converti.XModele, 101000);
     EXPECT_DOUBLE_EQ(converti.YModele, 101000);
     EXPECT_EQ(converti.Erreur, "80");
 
     const TResultatCavite echec = Verifier({"B", "-1", G(0), "500"});
-    EXPECT_EQ(echec.Statut, StatutCavite::ConversionImpossible);
+    EXPECT_EQ(echec.Statut, StatutVerification::ConversionImpossible);
     EXPECT_FALSE(echec.PointConnu);
     EXPECT_EQ(Explication(echec), "Échec de la conversion : Conversion de coordonnées impossible");
 
     contexte.Pays = nullptr;
     const TResultatCavite sansPays = Verifier({"C", G(10), G(0), "500"});
-    EXPECT_EQ(sansPays.Statut, StatutCavite::Echec);
+    EXPECT_EQ(sansPays.Statut, StatutVerification::Echec);
     EXPECT_EQ(Explication(sansPays), "Aucun pays chargé");
 }
 
 TEST(Resume, ComptesMedianeEtDecalage) {
     auto valeur = [](int32_t e) {
         TResultatCavite r;
-        r.Statut = StatutCavite::Valeur;
+        r.Statut = StatutVerification::Valeur;
         r.ValeurErreur = e;
         return r;
     };
-    auto sorte = [](StatutCavite s) {
+    auto sorte = [](StatutVerification s) {
         TResultatCavite r;
         r.Statut = s;
         return r;
@@ -168,8 +168,8 @@ TEST(Resume, ComptesMedianeEtDecalage) {
     const TLigneCavite pleine{"A", "1", "2", "3"}, vide{};
     {
         const std::vector<TLigneCavite> lignes{pleine, pleine, pleine, pleine, pleine, vide};
-        const TResumeListe r = Resumer(lignes, {valeur(4), valeur(-150), sorte(StatutCavite::DalleAbsente),
-                                                sorte(StatutCavite::HorsPays), valeur(7), sorte(StatutCavite::Echec)});
+        const TResumeListe r = Resumer(lignes, {valeur(4), valeur(-150), sorte(StatutVerification::DalleAbsente),
+                                                sorte(StatutVerification::HorsPays), valeur(7), sorte(StatutVerification::Echec)});
         EXPECT_EQ(r.Cavites, 5);
         EXPECT_EQ(r.Proches, 2);
         EXPECT_EQ(r.Eloignees, 1);
@@ -201,6 +201,6 @@ TEST(Resume, ComptesMedianeEtDecalage) {
         EXPECT_EQ(r.DecalageProbable, c.decalage);
         EXPECT_EQ(TexteResume(r).find("toute la liste est peut-être décalée") != std::string::npos, c.decalage);
     }
-    const TResumeListe un = Resumer({pleine}, {sorte(StatutCavite::HorsPays)});
+    const TResumeListe un = Resumer({pleine}, {sorte(StatutVerification::HorsPays)});
     EXPECT_EQ(TexteResume(un), "1 cavité : 0 à 100 m près, 0 au-delà, 1 sans valeur.");
 }

@@ -316,6 +316,6 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     // The rows keep their results for whoever reads the list (name, point, status, error).
     ASSERT_EQ(form->ResultatsListe.size(), 4u);
     EXPECT_EQ(form->ResultatsListe[1].Nom, "Absente");
-    EXPECT_EQ(form->ResultatsListe[1].Statut, StatutCavite::DalleAbsente);
+    EXPECT_EQ(form->ResultatsListe[1].Statut, StatutVerification::DalleAbsente);
     EXPECT_DOUBLE_EQ(form->ResultatsListe[1].XModele, 115000);
 }
