@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const std::vector<TResultatCavite> resultats = VerifierListe(lignes, contexte);
     if (resultats.size() != lignes.size()) __builtin_trap();
     for (const TResultatCavite& r : resultats) {
-        if (r.Erreur.empty() != (r.Statut != StatutCavite::Valeur && r.Statut != StatutCavite::DalleAbsente))
+        if (r.Erreur.empty() != (r.Statut != StatutVerification::Valeur && r.Statut != StatutVerification::DalleAbsente))
             __builtin_trap();
         (void)Explication(r);
     }

@@ -42,7 +42,7 @@ struct TPointModele {
 bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point);
 
 // Why a row got its value, or none.
-enum class StatutCavite {
+enum class StatutVerification {
     Valeur,                // an error value from a tile file
     DalleAbsente,          // an error value, from the altitude 0 of a tile without a file
     HorsPays,              // no value: the point lies outside the country
@@ -54,7 +54,7 @@ enum class StatutCavite {
 // What the check gives one row. A map or a report reads the row from here as well as the grid does.
 struct TResultatCavite {
     std::string Nom;
-    StatutCavite Statut = StatutCavite::Echec;
+    StatutVerification Statut = StatutVerification::Echec;
     std::string Erreur;    // the error column's text: the model's altitude minus Z, empty without a value
     int32_t ValeurErreur = 0;
     int32_t Altitude = 0;  // the model's altitude, for a value

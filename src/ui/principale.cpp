@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
 
@@ -21,6 +23,7 @@
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "ui/a_propos.h"
+#include "ui/dessin_cellules.h"
 #include "ui/grille_cavites.h"
 
 namespace {
@@ -162,6 +165,14 @@ void TForm1::CreerControles() {
     DX = Champ(client, "DX", QRect(256, 140, 50, 21));
     Label5 = Etiquette(client, "Label5", QStringLiteral("Y"), 232, 168);
     DY = Champ(client, "DY", QRect(256, 164, 50, 21));
+
+    Resume_liste = new QLabel(this);
+    Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
+    Resume_liste->setTextFormat(Qt::PlainText);
+    Resume_liste->setWordWrap(true);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(Resume_liste, 1);
+    statusBar()->hide();
 
     QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
@@ -404,6 +415,15 @@ void TForm1::VerifierListe() {
                                VersUtf8(Liste_Cavite->Cellule(2, ligne)), VersUtf8(Liste_Cavite->Cellule(3, ligne))});
     TContexteRecherche contexte = Contexte();
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
-    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne)
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(ResultatsListe[static_cast<size_t>(ligne - 1)].Erreur));
+    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
+        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
+        const TResultatCavite& r = ResultatsListe[static_cast<size_t>(ligne - 1)];
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        // Why the row got its value, except for a row that holds nothing.
+        const bool vide = l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty();
+        Liste_Cavite->DefinirBulle(4, ligne, vide ? QString() : QString::fromStdString(Explication(r)));
+        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
+    }
+    Resume_liste->setText(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
+    statusBar()->show();
 }

@@ -61,6 +61,8 @@ public:
     QLabel* Label5;
     QLineEdit* DY;
     QLabel* Label_projection;
+    // The summary of the last checked list, in the status bar once a list is imported.
+    QLabel* Resume_liste;
     QMenuBar* MainMenu1;
     QMenu* Fichier1;
     QAction* Pays1;
