@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <utility>
 #include <fcntl.h>
@@ -27,8 +26,8 @@ namespace {
     }
 }
 
-struct FermerFichier {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct FermerDescripteur {
+    void operator()(const int* descripteur) const { ::close(*descripteur); }
 };
 }  // namespace
 
@@ -42,21 +41,23 @@ std::vector<uint8_t> LireFichier(const std::string& chemin) {
     // (which would wait for a writer) or a device (which never ends) under a tile's name can't hang the read.
     const int descripteur = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descripteur < 0) LeverErreurFichier(errno);
-    std::unique_ptr<std::FILE, FermerFichier> f(::fdopen(descripteur, "rb"));
-    if (!f) {
-        const int code = errno;
-        ::close(descripteur);
-        LeverErreurFichier(code);
-    }
+    const std::unique_ptr<const int, FermerDescripteur> fermeture(&descripteur);
     struct stat etat {};
     if (::fstat(descripteur, &etat) != 0) LeverErreurFichier(errno);
     if (!S_ISREG(etat.st_mode)) LeverErreurFichier(EISDIR);
-    std::vector<uint8_t> octets;
-    octets.reserve(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)));
-    uint8_t tampon[1 << 16];
-    size_t lus;
-    while ((lus = std::fread(tampon, 1, sizeof tampon, f.get())) > 0) octets.insert(octets.end(), tampon, tampon + lus);
-    if (std::ferror(f.get())) LeverErreurFichier(EIO);
+    // Read straight into the result, with one byte of room beyond the size found, so that the read that
+    // finds the end is the second one; a file that grows meanwhile is read to its end all the same.
+    std::vector<uint8_t> octets(static_cast<size_t>(std::max<off_t>(etat.st_size, 0)) + 1);
+    size_t lus = 0;
+    for (;;) {
+        if (lus == octets.size()) octets.resize(2 * octets.size());
+        const ssize_t n = ::read(descripteur, octets.data() + lus, octets.size() - lus);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) LeverErreurFichier(EIO);
+        if (n == 0) break;
+        lus += static_cast<size_t>(n);
+    }
+    octets.resize(lus);
     return octets;
 }
 
