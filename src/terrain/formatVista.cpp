@@ -1,5 +1,6 @@
 #include "formatVista.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,45 +46,56 @@ inline void CopierQueue(uint8_t* q, const uint8_t* p, size_t n) {
 }
 
 // Expands the packets [p, fin) into Octets, whose room is place bytes (at least 65001); the decoded bytes
-// may not pass 65001. Each packet checks its own bytes first. Real terrain is made of many short packets,
-// so each is written in whole 16-byte blocks rather than to its exact length: a literal of at most 32 bytes
-// as the 32 bytes after its control byte, a repetition as blocks of its byte. Those loads stay within the
-// row's bytes, since the last 32 bytes of a row are decoded from a padded copy of them.
+// may not pass 65001. Real terrain is made of many short packets, so the packets are written in whole 16-byte
+// blocks rather than to their exact length: a literal of at most 32 bytes as the 32 bytes after its control
+// byte, a repetition as blocks of its byte. While more than 32 bytes of the row remain and the decoded bytes
+// are far from their limit, those loads and stores are in bounds whatever the packet, so only a longer
+// literal is checked; the last 32 bytes of the row are then decoded from a padded copy, every packet checked.
 int Decompresser(const uint8_t* p, const uint8_t* fin, uint8_t* Octets, size_t place) {
     uint8_t* w = Octets;
     uint8_t* const limite = Octets + TailleTamponLigne;
-    // Stores of up to MargeEcriture bytes at w stay in the room below this point.
-    const uint8_t* const bord = place >= size_t{TailleTamponLigne} + MargeEcriture ? limite : Octets + place - MargeEcriture;
-    uint8_t queue[2 * Lecture + 1] = {};
-    bool enQueue = false;
-    while (p < fin) {
-        if (fin - p <= Lecture && !enQueue) {
-            const size_t reste = static_cast<size_t>(fin - p);
-            CopierQueue(queue, p, reste);
-            p = queue;
-            fin = queue + reste;
-            enQueue = true;
-        }
+    // Below it, the longest packet fits the decoded bytes' limit and its stores fit the room.
+    const uint8_t* const bord = std::min(limite - 129, Octets + place - MargeEcriture);
+    // One packet; verifie checks that its bytes lie within the row and its output within the limit.
+    auto paquet = [&](bool verifie) {
         const unsigned c = p[0];
-        const bool repetition = c >= 0x80;
-        const size_t n = repetition ? 257 - c : c + 1;
-        const size_t avance = repetition ? 2 : n + 1;
-        if (static_cast<size_t>(fin - p) < avance || static_cast<size_t>(limite - w) < n) LigneEndommagee();
-        if (repetition) {
-            if (w < bord) {
+        if (c >= 0x80) {
+            const size_t n = 257 - c;
+            if (verifie && (fin - p < 2 || static_cast<size_t>(limite - w) < n)) LigneEndommagee();
+            if (w <= bord) {
                 uint8_t bloc[16];
                 std::memset(bloc, p[1], sizeof bloc);
-                for (size_t k = 0; k < n; k += sizeof bloc) std::memcpy(w + k, bloc, sizeof bloc);
+                std::memcpy(w, bloc, sizeof bloc);
+                std::memcpy(w + 16, bloc, sizeof bloc);
+                for (size_t k = 32; k < n; k += sizeof bloc) std::memcpy(w + k, bloc, sizeof bloc);
             } else {
                 std::memset(w, p[1], n);
             }
-        } else if (w < bord && n <= static_cast<size_t>(Lecture)) {
-            std::memcpy(w, p + 1, Lecture);
+            w += n;
+            p += 2;
         } else {
-            std::memcpy(w, p + 1, n);
+            const size_t n = c + 1;
+            if ((verifie || n > static_cast<size_t>(Lecture)) &&
+                (static_cast<size_t>(fin - p) < n + 1 || static_cast<size_t>(limite - w) < n))
+                LigneEndommagee();
+            if (w <= bord && n <= static_cast<size_t>(Lecture)) {
+                std::memcpy(w, p + 1, Lecture);
+            } else {
+                std::memcpy(w, p + 1, n);
+            }
+            w += n;
+            p += n + 1;
         }
-        w += n;
-        p += avance;
+    };
+    while (fin - p > Lecture && w <= bord) paquet(false);
+    while (fin - p > Lecture) paquet(true);
+    if (p < fin) {
+        uint8_t queue[2 * Lecture + 1] = {};
+        const size_t reste = static_cast<size_t>(fin - p);
+        CopierQueue(queue, p, reste);
+        p = queue;
+        fin = queue + reste;
+        while (p < fin) paquet(true);
     }
     return static_cast<int>(w - Octets);
 }
