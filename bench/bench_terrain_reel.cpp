@@ -7,10 +7,12 @@
 // The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
 // told); the ratios that the speed targets are stated in are printed at the end.
 #include <gdal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,18 +32,38 @@ namespace fs = std::filesystem;
 namespace {
 using Horloge = std::chrono::steady_clock;
 
-// The median over the repetitions of the time of one call of travail, in seconds.
-double Mediane(int repetitions, const std::function<void()>& travail) {
-    std::vector<double> temps;
-    travail();  // once untimed: the files in the page cache, the allocator warmed
-    for (int i = 0; i < repetitions; ++i) {
-        const auto debut = Horloge::now();
-        travail();
-        temps.push_back(std::chrono::duration<double>(Horloge::now() - debut).count());
+// Workloads timed in turn, one call of each per round, so that every figure of a run sees the same load of
+// the machine; each figure is the median over the rounds, in seconds per unit of work.
+class Mesures {
+public:
+    // Adds a workload whose call does unites units of work; gives its index.
+    size_t Ajouter(std::function<void()> travail, double unites) {
+        travaux_.push_back({std::move(travail), unites, {}});
+        return travaux_.size() - 1;
     }
-    std::nth_element(temps.begin(), temps.begin() + repetitions / 2, temps.end());
-    return temps[repetitions / 2];
-}
+    void Executer(int tours) {
+        for (Travail& t : travaux_) t.travail();  // once untimed: the files in the page cache, memory warmed
+        for (int i = 0; i < tours; ++i)
+            for (Travail& t : travaux_) {
+                const auto debut = Horloge::now();
+                t.travail();
+                t.temps.push_back(std::chrono::duration<double>(Horloge::now() - debut).count() / t.unites);
+            }
+    }
+    double Mediane(size_t i) {
+        std::vector<double>& temps = travaux_[i].temps;
+        std::nth_element(temps.begin(), temps.begin() + temps.size() / 2, temps.end());
+        return temps[temps.size() / 2];
+    }
+
+private:
+    struct Travail {
+        std::function<void()> travail;
+        double unites;
+        std::vector<double> temps;
+    };
+    std::vector<Travail> travaux_;
+};
 
 // Minor page faults of the process so far: each one is a page of fresh memory given by the system.
 long DefautsDePage() {
@@ -159,34 +181,53 @@ int main(int argc, char** argv) {
     std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
                 fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
 
+    Mesures mesures;
     // ---- per tile, from its file (page cache) to decoded values ----
     std::vector<uint16_t> grille(CoteGrilleFichier * CoteGrilleFichier);
-    const double tLecture = Mediane(repetitions, [&] {
-        for (const DalleLue& d : dalles) {
-            const std::vector<uint8_t> octets = LireFichier(d.chemin);
-            if (octets.empty()) Echec("fichier vide");
-        }
-    }) / n;
-    const double tLireDalle = Mediane(repetitions, [&] {
+    const size_t iLecture = mesures.Ajouter([&] {
+        for (const DalleLue& d : dalles)
+            if (LireFichier(d.chemin).empty()) Echec("fichier vide");
+    }, n);
+    const size_t iLireDalle = mesures.Ajouter([&] {
         for (const DalleLue& d : dalles) LireDalle(d.chemin, GrilleFichier(grille.data(), grille.size()));
-    }) / n;
-    const double tCarre = Mediane(repetitions, [&] {
+    }, n);
+    const size_t iCarre = mesures.Ajouter([&] {
         for (const DalleLue& d : dalles) {
             TCarre carre(d.chemin);
             if (!carre.Valeurs) Echec("dalle illisible");
         }
-    }) / n;
-    auto lectureBloc = [&](const std::string& chemin) {
+    }, n);
+    auto ouvrir = [&](const std::string& chemin) {
         Jeu jeu(GDALOpen(chemin.c_str(), GA_ReadOnly));
         if (!jeu) Echec("GDAL ne peut pas ouvrir " + chemin);
-        GDALRasterBandH bande = GDALGetRasterBand(jeu.get(), 1);
-        std::vector<uint16_t> bloc(CoteCarre * CoteCarre);
-        return Mediane(repetitions, [&] {
-                   for (const DalleLue& d : dalles)
-                       if (GDALReadBlock(bande, d.c, d.r, bloc.data()) != CE_None) Echec("GDALReadBlock");
-               }) / n;
+        return jeu;
     };
-    const double tDeflate = lectureBloc(deflate), tBrut = lectureBloc(brut);
+    const Jeu jeuDeflate = ouvrir(deflate), jeuBrut = ouvrir(brut);
+    std::vector<uint16_t> bloc(CoteCarre * CoteCarre);
+    auto lectureBlocs = [&](GDALDatasetH jeu) {
+        return [&, jeu] {
+            GDALRasterBandH bande = GDALGetRasterBand(jeu, 1);
+            for (const DalleLue& d : dalles)
+                if (GDALReadBlock(bande, d.c, d.r, bloc.data()) != CE_None) Echec("GDALReadBlock");
+        };
+    };
+    // The limits: a plain copy of a tile's values, and 128 KiB of memory fresh from the system (what a new
+    // tile's values cost before anything is decoded, when the allocator has to ask for pages).
+    std::vector<uint16_t> copie(CoteCarre * CoteCarre);
+    const size_t iCopie = mesures.Ajouter([&] {
+        for (int i = 0; i < n; ++i) std::memcpy(copie.data(), bloc.data(), copie.size() * sizeof(uint16_t));
+    }, n);
+    const size_t iPages = mesures.Ajouter([&] {
+        constexpr size_t Taille = CoteCarre * CoteCarre * sizeof(uint16_t);
+        for (int i = 0; i < n; ++i) {
+            void* pages = ::mmap(nullptr, Taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pages == MAP_FAILED) Echec("mmap");
+            std::memset(pages, i, Taille);
+            ::munmap(pages, Taille);
+        }
+    }, n);
+    const size_t iDeflate = mesures.Ajouter(lectureBlocs(jeuDeflate.get()), n);
+    const size_t iBrut = mesures.Ajouter(lectureBlocs(jeuBrut.get()), n);
 
     // ---- the cold cave check: 1000 points over the country, bilinear ----
     std::mt19937 hasard(20261218);
@@ -209,8 +250,7 @@ int main(int argc, char** argv) {
         }
     };
     const std::function<void()> froidGdal = [&] {
-        Jeu jeu(GDALOpen(deflate.c_str(), GA_ReadOnly));
-        if (!jeu) Echec("GDAL ne peut pas ouvrir " + deflate);
+        const Jeu jeu = ouvrir(deflate);
         GDALRasterBandH bande = GDALGetRasterBand(jeu.get(), 1);
         for (size_t g = 0; g < grottes.size(); ++g) {
             const double gx = (grottes[g].first - pays->XMin) / pays->Pas;
@@ -222,15 +262,13 @@ int main(int argc, char** argv) {
             siennes[g] = Bilineaire(v, gx, gy);
         }
     };
-    const double tFroid = Mediane(repetitions, froid), tFroidGdal = Mediane(repetitions, froidGdal);
-    const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
-    if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
+    const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
 
     // ---- warm lookups: every tile decoded ----
     const std::unique_ptr<TPays> chaud = nouveauPays();
     for (const DalleLue& d : dalles) chaud->Altitude(1, d.c * CoteCarre + 1.0, d.r * CoteCarre + 1.0);
-    auto points = [&](double x0, double y0, double cote, double coteY) {
-        std::uniform_real_distribution<double> px(x0, x0 + cote), py(y0, y0 + coteY);
+    auto points = [&](double x0, double y0, double coteX, double coteY) {
+        std::uniform_real_distribution<double> px(x0, x0 + coteX), py(y0, y0 + coteY);
         std::vector<std::pair<double, double>> p(4096);
         for (auto& q : p) q = {px(hasard), py(hasard)};
         return p;
@@ -240,18 +278,29 @@ int main(int argc, char** argv) {
     double gxMax, gyMax;
     chaud->VersGrille(pays->XMax, pays->YMax, gxMax, gyMax);
     const auto dansLePays = points(0, 0, gxMax, gyMax);
+    constexpr int Tours = 16;
+    // The sum of the lookups goes somewhere the compiler must keep.
+    volatile int32_t puits = 0;
     auto recherche = [&](int32_t mode, const std::vector<std::pair<double, double>>& p) {
-        constexpr int Tours = 64;
-        volatile int32_t puits = 0;
-        return Mediane(repetitions, [&] {
-                   int32_t somme = 0;
-                   for (int t = 0; t < Tours; ++t)
-                       for (const auto& [gx, gy] : p) somme += chaud->Altitude(mode, gx, gy);
-                   puits = somme;
-               }) / (Tours * double(p.size()));
+        return mesures.Ajouter([&, mode] {
+            int32_t somme = 0;
+            for (int t = 0; t < Tours; ++t)
+                for (const auto& [gx, gy] : p) somme += chaud->Altitude(mode, gx, gy);
+            puits = puits + somme;
+        }, Tours * double(p.size()));
     };
-    const double tProche1 = recherche(1, dansUneDalle), tBil1 = recherche(2, dansUneDalle);
-    const double tProcheP = recherche(1, dansLePays), tBilP = recherche(2, dansLePays);
+    const size_t iProche1 = recherche(1, dansUneDalle), iBil1 = recherche(2, dansUneDalle);
+    const size_t iProcheP = recherche(1, dansLePays), iBilP = recherche(2, dansLePays);
+
+    mesures.Executer(repetitions);
+    if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
+    const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
+    const double tCopie = mesures.Mediane(iCopie), tPages = mesures.Mediane(iPages);
+    const double tLecture = mesures.Mediane(iLecture), tLireDalle = mesures.Mediane(iLireDalle),
+                 tCarre = mesures.Mediane(iCarre), tDeflate = mesures.Mediane(iDeflate), tBrut = mesures.Mediane(iBrut),
+                 tFroid = mesures.Mediane(iFroid), tFroidGdal = mesures.Mediane(iFroidGdal),
+                 tProche1 = mesures.Mediane(iProche1), tBil1 = mesures.Mediane(iBil1),
+                 tProcheP = mesures.Mediane(iProcheP), tBilP = mesures.Mediane(iBilP);
 
     std::printf("Per tile, from its file (page cache):\n");
     Ligne("  file read alone (LireFichier)", tLecture, "us", 1e6);
@@ -259,6 +308,8 @@ int main(int argc, char** argv) {
     Ligne("  TCarre construction (to Valeurs)", tCarre, "us", 1e6);
     Ligne("  GDAL block read, DEFLATE + predictor 2", tDeflate, "us", 1e6);
     Ligne("  GDAL block read, uncompressed", tBrut, "us", 1e6);
+    Ligne("  limit: copy of 256 x 256 values (memcpy)", tCopie, "us", 1e6);
+    Ligne("  limit: 128 KiB of fresh pages (mmap, write, munmap)", tPages, "us", 1e6);
     std::printf("Cold check of %zu caves, bilinear (new TPays and ChercherDalles included):\n", grottes.size());
     Ligne("  TPays", tFroid, "ms", 1e3);
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);

@@ -51,7 +51,7 @@ TPays::TPays(const std::string& NomFichier) : TPays(LecteurLignes(NomFichier)) {
 
 TPays::TPays(std::span<const uint8_t> Octets) : TPays(LecteurLignes(std::vector<uint8_t>(Octets.begin(), Octets.end()))) {}
 
-TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
+TPays::TPays(LecteurLignes&& lecteur) {
     auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
     auto texte = [&] { return Valeur(lecteur.Lire()); };
 
@@ -80,6 +80,9 @@ TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles)
     PrefixeDalles = texte();
     Pas = entier();
     NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
+    // The tile tables once the file has been read: a file that fails costs no table.
+    CheminDalle.resize(MaxDalles);
+    Dalle.resize(MaxDalles);
 }
 
 TPays::~TPays() = default;
