@@ -15,11 +15,7 @@
 
 TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
     try {
-        const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
-        LireDalle(NomFichier, GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
-        for (int J = 0; J < CoteCarre; ++J)
-            for (int I = 0; I < CoteCarre; ++I)
-                Valeurs[J * CoteCarre + I] = grille[J * CoteGrilleFichier + I];
+        LireDalle(NomFichier, ValeursCarre(Valeurs.get(), CoteCarre * CoteCarre));
     } catch (...) {
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
@@ -58,7 +54,7 @@ TPays::TPays(const std::string& NomFichier) : TPays(LecteurLignes(NomFichier, Ta
 
 TPays::TPays(std::span<const uint8_t> Octets) : TPays(LecteurLignes(std::vector<uint8_t>(Octets.begin(), Octets.end()))) {}
 
-TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
+TPays::TPays(LecteurLignes&& lecteur) {
     auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
     auto texte = [&] { return Valeur(lecteur.Lire()); };
 
@@ -87,6 +83,9 @@ TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles)
     PrefixeDalles = texte();
     Pas = entier();
     NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
+    // The tile tables once the file has been read: a file that fails costs no table.
+    CheminDalle.resize(MaxDalles);
+    Dalle.resize(MaxDalles);
 }
 
 TPays::~TPays() = default;
@@ -173,7 +172,7 @@ int32_t TPays::CalculerNbLignes() {
     return CacheNbLignes_;
 }
 
-const TCarre* TPays::Carre(int32_t c, int32_t r) {
+[[gnu::always_inline]] inline const TCarre* TPays::Carre(int32_t c, int32_t r) {
     const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return nullptr;
