@@ -20,6 +20,7 @@
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
+#include "ui/carte.h"
 #include "ui/grille_cavites.h"
 
 namespace {
@@ -96,6 +97,8 @@ void TForm1::CreerMenu() {
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     nommer(Fichier1->menuAction(), "Fichier1");
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
+    Carte1 = nommer(Fichier1->addAction(QStringLiteral("Carte ...")), "Carte1");
+    Carte1->setEnabled(false);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -111,7 +114,8 @@ void TForm1::CreerMenu() {
     Point1 = nommer(Coordonnes1->addAction(QStringLiteral("&Point ...")), "Point1");
     Point1->setEnabled(false);
 
-    connect(Pays1, &QAction::triggered, this, [this] { Gerer([this] { Button1Click(); }); });
+    connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
+    connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
     connect(Modle1, &QAction::triggered, this, [this] { Gerer([this] { Modle1Click(Modle1); }); });
@@ -160,7 +164,13 @@ void TForm1::CreerControles() {
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 
     connect(Button2, &QPushButton::clicked, this, [this] { Gerer([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Gerer([this] { Button3Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        Gerer([this] { Button3Click(); });
+        Gerer([this] {
+            cavitesCarte_ = CavitesCarte();
+            if (carte_) carte_->DefinirCavites(cavitesCarte_);
+        });
+    });
 }
 
 void TForm1::FormCreate() {
@@ -196,7 +206,7 @@ void TForm1::showEvent(QShowEvent* evenement) {
     if (!premierAffichage_) return;
     premierAffichage_ = false;
     // The country selection waits until the window is on screen, behind the file dialog.
-    QTimer::singleShot(0, this, [this] { Gerer([this] { Button1Click(); }); });
+    QTimer::singleShot(0, this, [this] { ChoisirPays(); });
 }
 
 void TForm1::mousePressEvent(QMouseEvent* evenement) {
@@ -305,6 +315,14 @@ void TForm1::Convertir(double& X, double& Y) {
 
 // --- Country selection and point query ---
 
+void TForm1::ChoisirPays() {
+    const int avant = numeroPays_;
+    Gerer([this] { Button1Click(); });
+    if (numeroPays_ == avant) return;
+    pointInterroge_.reset();
+    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
+}
+
 void TForm1::Button1Click() {
     const std::optional<QString> fichier =
         interaction_.ChoisirFichier(this, Choix_pays.Title, Choix_pays.FileName, Choix_pays.Filter);
@@ -312,12 +330,14 @@ void TForm1::Button1Click() {
     Choix_pays.FileName = *fichier;
 
     Pays.reset();
+    ++numeroPays_;
     try {
         Pays = std::make_unique<TPays>(VersUtf8(*fichier));
     } catch (...) {
         // As after a cancelled directory choice: no country, nothing to query.
         Button2->setEnabled(false);
         Button3->setEnabled(false);
+        Carte1->setEnabled(false);
         throw;
     }
 
@@ -326,6 +346,7 @@ void TForm1::Button1Click() {
     if (!dossier) {
         Button2->setEnabled(false);
         Button3->setEnabled(false);
+        Carte1->setEnabled(false);
         Pays.reset();
         return;
     }
@@ -333,6 +354,7 @@ void TForm1::Button1Click() {
     Pays->ChercherDalles();
     Button2->setEnabled(true);
     Button3->setEnabled(true);
+    Carte1->setEnabled(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
 }
 
@@ -357,6 +379,8 @@ void TForm1::Button2Click() {
         interaction_.Message(QStringLiteral("Vous êtes en dehors du pays choisi"));
         return;
     }
+    pointInterroge_ = std::pair(Pays->XMin + GX * Pays->Pas, Pays->YMin + GY * Pays->Pas);
+    if (carte_) carte_->DefinirPoint(pointInterroge_);
     const long long x = PositionDansDalle(GX, Pays->Pas), y = PositionDansDalle(GY, Pays->Pas);
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(altitude), x, y));
 }
@@ -405,4 +429,46 @@ void TForm1::VerifierListe() {
         }
         Liste_Cavite->DefinirCellule(4, ligne, erreur);
     }
+}
+
+// --- The map ---
+
+void TForm1::Carte1Click() {
+    if (!carte_) {
+        carte_ = new TCarte(interaction_, this);
+        // A click on the map types its point, in the model's coordinates, which only the identical mode takes.
+        carte_->ReporterPoint = [this](double X, double Y) {
+            if (!ModeIdentique()) return false;
+            CX->setText(QString::number(static_cast<qint64>(X)));
+            CY->setText(QString::number(static_cast<qint64>(Y)));
+            return true;
+        };
+        carte_->DefinirCavites(cavitesCarte_);
+        carte_->DefinirPays(Pays.get());
+        carte_->DefinirPoint(pointInterroge_);
+    }
+    carte_->show();
+    carte_->raise();
+    carte_->activateWindow();
+}
+
+std::vector<CaviteCarte> TForm1::CavitesCarte() {
+    std::vector<CaviteCarte> cavites;
+    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
+        CaviteCarte cavite;
+        cavite.Nom = VersUtf8(Liste_Cavite->Cellule(0, ligne));
+        cavite.Erreur = VersUtf8(Liste_Cavite->Cellule(4, ligne));
+        try {
+            double X = TexteVersReel(VersUtf8(Liste_Cavite->Cellule(1, ligne)));
+            double Y = TexteVersReel(VersUtf8(Liste_Cavite->Cellule(2, ligne)));
+            if (!ModeIdentique()) Convertir(X, Y);
+            cavite.X = X - DecalageX;
+            cavite.Y = Y - DecalageY;
+            cavite.Placee = true;
+        } catch (...) {
+            // A row without a point has no place on the map.
+        }
+        cavites.push_back(std::move(cavite));
+    }
+    return cavites;
 }
