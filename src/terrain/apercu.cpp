@@ -135,21 +135,21 @@ const uint16_t* TApercu::Dalle(int colonne, int ligne) {
 }
 
 SondeAltitude TApercu::Sonder(double GX, double GY) {
-    SondeAltitude sonde{SondeAltitude::Genre::HorsGrille};
+    SondeAltitude sonde{SondeAltitude::Nature::HorsGrille};
     const double i = std::nearbyint(GX), j = std::nearbyint(GY);  // halves to even in the default rounding mode
     if (!(i >= 0 && j >= 0 && i < double(NbColonnes) * Cote && j < double(NbLignes) * Cote)) return sonde;
     sonde.I = static_cast<int32_t>(i), sonde.J = static_cast<int32_t>(j);
     sonde.Colonne = sonde.I / Cote, sonde.Ligne = sonde.J / Cote;
     if (Etat(sonde.Colonne, sonde.Ligne) == EtatDalle::Absente) {
-        sonde.Genre = SondeAltitude::Genre::DalleAbsente;
+        sonde.Resultat = SondeAltitude::Nature::DalleAbsente;
         return sonde;
     }
     const uint16_t* grille = Dalle(sonde.Colonne, sonde.Ligne);
     if (!grille) {
-        sonde.Genre = SondeAltitude::Genre::DalleEchouee;
+        sonde.Resultat = SondeAltitude::Nature::DalleEchouee;
         return sonde;
     }
-    sonde.Genre = SondeAltitude::Genre::Altitude;
+    sonde.Resultat = SondeAltitude::Nature::Altitude;
     sonde.Altitude = grille[size_t(sonde.J - sonde.Ligne * Cote) * CoteFichier + size_t(sonde.I - sonde.Colonne * Cote)];
     return sonde;
 }

@@ -21,7 +21,8 @@ enum class EtatDalle : uint8_t {
 
 // The altitude under a point of the map, or why there is none.
 struct SondeAltitude {
-    enum class Genre { Altitude, DalleAbsente, DalleEchouee, HorsGrille } Genre;
+    enum class Nature { Altitude, DalleAbsente, DalleEchouee, HorsGrille };
+    Nature Resultat;
     int32_t Altitude = 0;  // nearest grid point, for Genre::Altitude
     int32_t I = 0, J = 0;  // that grid point
     int Colonne = -1, Ligne = -1;  // its tile

@@ -27,8 +27,6 @@ namespace {
 constexpr int Cote = CoteCarre;
 // Tile images kept for the closest views (256 KB each).
 constexpr size_t ImagesDetail = 24;
-// Work done on the event loop at a time, so that the window answers between two slices.
-constexpr int TrancheMs = 15;
 // A press that moves less than this is a click, not a drag.
 constexpr int SeuilGlisser = 3;
 // How close to a cave the mouse must be to name it, in pixels.
@@ -365,7 +363,8 @@ void TCarte::Construire() {
     if (!apercu_) return;
     QElapsedTimer tranche;
     tranche.start();
-    while (tranche.elapsed() < TrancheMs && apercu_->Etape()) {
+    // At least one tile a slice, then more while the slice lasts.
+    while (apercu_->Etape() && tranche.elapsed() < TrancheMs) {
     }
     if (apercu_->Termine()) {
         Progression->hide();
@@ -439,20 +438,20 @@ QString TCarte::TexteSurvol(double px, double py, QString* bulle) {
     const double X = apercu_->VersX(GX), Y = apercu_->VersY(GY);
     QString texte = QStringLiteral("X : %1   Y : %2   ").arg(Entier(X), Entier(Y));
     const SondeAltitude sonde = apercu_->Sonder(GX, GY);
-    if (apercu_->HorsPays(X, Y) || sonde.Genre == SondeAltitude::Genre::HorsGrille) {
+    if (apercu_->HorsPays(X, Y) || sonde.Resultat == SondeAltitude::Nature::HorsGrille) {
         texte += QStringLiteral("En dehors du pays choisi");
     } else {
         const QString dalle = QString::fromStdString(apercu_->NomDalle(sonde.Colonne, sonde.Ligne));
-        switch (sonde.Genre) {
-        case SondeAltitude::Genre::Altitude: texte += QStringLiteral("Altitude : %1 m").arg(sonde.Altitude); break;
-        case SondeAltitude::Genre::DalleAbsente: texte += QStringLiteral("Dalle absente : altitude 0 (%1)").arg(dalle); break;
-        case SondeAltitude::Genre::DalleEchouee:
+        switch (sonde.Resultat) {
+        case SondeAltitude::Nature::Altitude: texte += QStringLiteral("Altitude : %1 m").arg(sonde.Altitude); break;
+        case SondeAltitude::Nature::DalleAbsente: texte += QStringLiteral("Dalle absente : altitude 0 (%1)").arg(dalle); break;
+        case SondeAltitude::Nature::DalleEchouee:
             texte += QStringLiteral("Dalle illisible : %1").arg(dalle);
             if (bulle) *bulle = QStringLiteral("Dalle illisible : %1").arg(dalle);
             Vue->Invalider();  // the tile may have failed just now
             Vue->update();
             break;
-        case SondeAltitude::Genre::HorsGrille: break;
+        case SondeAltitude::Nature::HorsGrille: break;
         }
     }
     const int n = CaviteSous(places_, Vue->Vue, px, py, RayonCavite);

@@ -105,6 +105,8 @@ public:
 
     // How long the overview runs before its progress shows, in milliseconds.
     int DelaiProgression = 300;
+    // Work done on the event loop at a time, so that the window answers between two slices.
+    int TrancheMs = 15;
 
     TVueTerrain* Vue;
     QLabel* Etat;
