@@ -58,7 +58,7 @@ void TVueTerrain::Ajuster() {
     Vue.Dimensionner(width(), height());
     const TApercu* apercu = carte_.Apercu();
     if (apercu) Vue.Ajuster(double(apercu->NbColonnes) * Cote, double(apercu->NbLignes) * Cote);
-    ajustee_ = apercu != nullptr;
+    ajustee_ = true;
     Invalider();
     update();
 }
@@ -209,7 +209,8 @@ void TVueTerrain::DessinerSurcouche(QPainter& peintre) {
 void TVueTerrain::resizeEvent(QResizeEvent* evenement) {
     QWidget::resizeEvent(evenement);
     Vue.Dimensionner(width(), height());
-    if (!ajustee_ && carte_.Apercu()) Ajuster();
+    // A view that shows the whole country keeps showing it; one that the user moved keeps its centre and scale.
+    if (ajustee_) Ajuster();
     Invalider();
 }
 
@@ -230,12 +231,13 @@ void TVueTerrain::mouseMoveEvent(QMouseEvent* evenement) {
         if (glisse_) {
             Vue.Deplacer(position.x() - dernier_.x(), position.y() - dernier_.y());
             dernier_ = position;
+            ajustee_ = false;
             Invalider();
             update();
         }
     }
     QString bulle;
-    carte_.Etat->setText(carte_.TexteSurvol(position.x(), position.y(), &bulle));
+    carte_.Etat->setText(carte_.TexteSurvol(evenement->position().x(), evenement->position().y(), &bulle));
     if (bulle.isEmpty())
         QToolTip::hideText();
     else
@@ -256,6 +258,7 @@ void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
     if (crans == 0) return;
     const QPointF position = evenement->position();
     Vue.Zoomer(std::pow(2.0, crans / 2), position.x(), position.y());
+    ajustee_ = false;
     Invalider();
     update();
     carte_.Etat->setText(carte_.TexteSurvol(position.x(), position.y()));
@@ -275,6 +278,7 @@ void TVueTerrain::keyPressEvent(QKeyEvent* evenement) {
     case Qt::Key_0: Ajuster(); return;
     default: QWidget::keyPressEvent(evenement); return;
     }
+    ajustee_ = false;
     Invalider();
     update();
 }

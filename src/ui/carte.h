@@ -58,7 +58,7 @@ private:
     TCarte& carte_;
     QPixmap terrain_;  // the relief and the grid for the current view
     bool terrainValide_ = false;
-    bool ajustee_ = false;
+    bool ajustee_ = true;  // the view shows the whole country, as Ajuster left it
     std::optional<QPoint> appui_;  // where the left button went down
     QPoint dernier_;
     bool glisse_ = false;
