@@ -60,7 +60,7 @@ constexpr Teinte Rampe[] = {
 };
 
 uint32_t Opaque(double r, double g, double b) {
-    auto canal = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    auto canal = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
     return 0xFF000000u | canal(r) << 16 | canal(g) << 8 | canal(b);
 }
 
@@ -82,20 +82,49 @@ double LumierePoint(Valeur valeur, int x, int y, int largeur, int hauteur, doubl
 }
 }  // namespace
 
-uint32_t CouleurRelief(double altitude, double bas, double haut, double lumiere) {
+namespace {
+// The ramp's colour at an altitude, before the light.
+uint32_t CouleurRampe(double altitude, double bas, double haut) {
     const double t = haut > bas ? std::clamp((altitude - bas) / (haut - bas), 0.0, 1.0) : 0.0;
     size_t i = 1;
     while (i + 1 < std::size(Rampe) && Rampe[i].position < t) ++i;
     const Teinte& a = Rampe[i - 1];
     const Teinte& b = Rampe[i];
     const double f = (t - a.position) / (b.position - a.position);
-    // Shade toward black on slopes away from the light, toward white on those facing it.
+    return Opaque(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f);
+}
+
+// Shades toward black on slopes away from the light, toward white on those facing it.
+uint32_t Eclairer(uint32_t couleur, double lumiere) {
     const double l = std::clamp(lumiere, 0.0, 1.6);
-    auto canal = [&](double ca, double cb) {
-        const double c = ca + (cb - ca) * f;
+    auto canal = [&](int decalage) {
+        const double c = (couleur >> decalage) & 0xFF;
         return l <= 1 ? c * (0.35 + 0.65 * l) : c + (255 - c) * (l - 1) * 0.8;
     };
-    return Opaque(canal(a.r, b.r), canal(a.g, b.g), canal(a.b, b.b));
+    return Opaque(canal(16), canal(8), canal(0));
+}
+
+// The ramp's colours of every whole altitude from bas to haut, worked out once for an image.
+class Palette {
+public:
+    Palette(double bas, double haut) : bas_(std::max(0.0, std::floor(bas))) {
+        const double fin = std::clamp(std::ceil(haut), bas_, 65535.0);
+        couleurs_.resize(size_t(fin - bas_) + 1);
+        for (size_t n = 0; n < couleurs_.size(); ++n) couleurs_[n] = CouleurRampe(bas_ + double(n), bas, haut);
+    }
+    uint32_t operator()(double altitude) const {
+        const double n = std::clamp(altitude - bas_, 0.0, double(couleurs_.size() - 1));
+        return couleurs_[size_t(n)];
+    }
+
+private:
+    double bas_;
+    std::vector<uint32_t> couleurs_;
+};
+}  // namespace
+
+uint32_t CouleurRelief(double altitude, double bas, double haut, double lumiere) {
+    return Eclairer(CouleurRampe(altitude, bas, haut), lumiere);
 }
 
 double Lumiere(double penteEst, double penteNord) {
@@ -108,22 +137,28 @@ double Lumiere(double penteEst, double penteNord) {
 }
 
 void ImageApercu(const TApercu& apercu, uint32_t* pixels) {
-    const int L = apercu.Largeur, H = apercu.Hauteur;
-    const double espacement = double(apercu.Facteur) * apercu.Pas;
+    const int L = apercu.Largeur, H = apercu.Hauteur, F = apercu.Facteur;
+    const double espacement = double(F) * apercu.Pas;
+    const Palette palette(apercu.AltitudeMin, apercu.AltitudeMax);
+    // The tile column of every overview column and the tile row of every overview row.
+    std::vector<int> colonne(static_cast<size_t>(L)), ligneDalle(static_cast<size_t>(H));
+    for (int u = 0; u < L; ++u) colonne[size_t(u)] = u * F / 256;
+    for (int v = 0; v < H; ++v) ligneDalle[size_t(v)] = v * F / 256;
     auto valeur = [&](int u, int v) {
-        return apercu.Valide(u, v) ? double(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)]) : NAN;
+        return apercu.Etat(colonne[size_t(u)], ligneDalle[size_t(v)]) == EtatDalle::Lue
+                   ? double(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)])
+                   : NAN;
     };
     for (int v = 0; v < H; ++v) {
         uint32_t* ligne = pixels + size_t(H - 1 - v) * size_t(L);
         for (int u = 0; u < L; ++u) {
-            const int c = u * apercu.Facteur / 256, r = v * apercu.Facteur / 256;
-            switch (apercu.Etat(c, r)) {
+            switch (apercu.Etat(colonne[size_t(u)], ligneDalle[size_t(v)])) {
             case EtatDalle::Absente: ligne[u] = CouleurDalleAbsente; break;
             case EtatDalle::EnAttente: ligne[u] = CouleurDalleEnAttente; break;
             case EtatDalle::Echouee: ligne[u] = CouleurDalleEchouee; break;
             case EtatDalle::Lue:
-                ligne[u] = CouleurRelief(valeur(u, v), apercu.AltitudeMin, apercu.AltitudeMax,
-                                         LumierePoint(valeur, u, v, L, H, espacement));
+                ligne[u] = Eclairer(palette(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)]),
+                                    LumierePoint(valeur, u, v, L, H, espacement));
                 break;
             }
         }
@@ -131,11 +166,12 @@ void ImageApercu(const TApercu& apercu, uint32_t* pixels) {
 }
 
 void ImageDalle(const uint16_t* valeurs, double pas, double bas, double haut, uint32_t* pixels) {
+    const Palette palette(bas, haut);
     auto valeur = [&](int i, int j) { return double(valeurs[size_t(j) * 258 + size_t(i)]); };
     for (int j = 0; j < 256; ++j) {
         uint32_t* ligne = pixels + size_t(255 - j) * 256;
         for (int i = 0; i < 256; ++i)
-            ligne[i] = CouleurRelief(valeur(i, j), bas, haut, LumierePoint(valeur, i, j, 258, 258, pas));
+            ligne[i] = Eclairer(palette(valeur(i, j)), LumierePoint(valeur, i, j, 258, 258, pas));
     }
 }
 

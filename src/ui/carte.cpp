@@ -68,15 +68,33 @@ QRectF TVueTerrain::Rectangle(double GX0, double GY0, double GX1, double GY1) co
 }
 
 void TVueTerrain::paintEvent(QPaintEvent*) {
+    // Hovering changes nothing drawn: the view is drawn once and then only copied.
     if (!terrainValide_ || terrain_.size() != size()) {
-        terrain_ = QPixmap(size());
+        terrain_ = QImage(size(), QImage::Format_RGB32);
         QPainter peintre(&terrain_);
         DessinerTerrain(peintre);
+        DessinerSurcouche(peintre);
         terrainValide_ = true;
     }
     QPainter peintre(this);
-    peintre.drawPixmap(0, 0, terrain_);
-    DessinerSurcouche(peintre);
+    peintre.drawImage(0, 0, terrain_);
+}
+
+const QImage& TVueTerrain::Niveau(double reduction) {
+    const QImage& image = carte_.ImageApercu();
+    if (niveaux_.empty() || niveaux_.front().cacheKey() != image.cacheKey()) niveaux_.assign(1, image);
+    // Level k is 2^k times smaller than the overview: the smallest still as fine as the screen.
+    size_t k = 0;
+    while (reduction * double(size_t{2} << k) <= 1.0) {
+        if (k + 1 == niveaux_.size()) {
+            const QImage& dernier = niveaux_.back();
+            if (dernier.width() < 2 || dernier.height() < 2) break;
+            niveaux_.push_back(dernier.scaled(dernier.width() / 2, dernier.height() / 2, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation));
+        }
+        ++k;
+    }
+    return niveaux_[k];
 }
 
 void TVueTerrain::DessinerTerrain(QPainter& peintre) {
@@ -87,9 +105,10 @@ void TVueTerrain::DessinerTerrain(QPainter& peintre) {
         peintre.drawText(rect(), Qt::AlignCenter, QStringLiteral("Aucun pays chargé"));
         return;
     }
-    const QImage& image = carte_.ImageApercu();
-    if (!image.isNull()) {
+    if (!carte_.ImageApercu().isNull()) {
         const double F = apercu->Facteur;
+        // Far views draw from a smaller copy of the overview, which costs less and shimmers less.
+        const QImage& image = Niveau(Vue.Echelle * F);
         // Overview pixel (u, v) stands for the grid points u * F to u * F + F - 1 (and the same along v).
         const QRectF cible = Rectangle(-0.5, -0.5, apercu->Largeur * F - 0.5, apercu->Hauteur * F - 0.5);
         const QRectF visible = cible.intersected(QRectF(rect()));
@@ -97,9 +116,8 @@ void TVueTerrain::DessinerTerrain(QPainter& peintre) {
             const double sx = image.width() / cible.width(), sy = image.height() / cible.height();
             const QRectF source((visible.left() - cible.left()) * sx, (visible.top() - cible.top()) * sy,
                                 visible.width() * sx, visible.height() * sy);
-            peintre.setRenderHint(QPainter::SmoothPixmapTransform, Vue.Echelle * F < 1);
+            // The levels already average what a far view leaves out: nearest sampling is enough, and fast.
             peintre.drawImage(visible, image, source);
-            peintre.setRenderHint(QPainter::SmoothPixmapTransform, false);
         }
         // Closer than the overview's samples: the tiles themselves, once the overview is complete.
         if (apercu->Facteur > 1 && Vue.Echelle * F >= 2 && apercu->Termine()) DessinerDetail(peintre);
@@ -124,80 +142,102 @@ const QImage* TVueTerrain::ImageDetail(int colonne, int ligne) {
     return &details_.front().image;
 }
 
+TVueTerrain::Plage TVueTerrain::DallesVisibles() const {
+    const TApercu* apercu = carte_.Apercu();
+    // Tile c spans the grid columns from c * 256 - 0.5 to c * 256 + 255.5 (and the same for rows).
+    auto dalle = [](double G) { return int(std::clamp(std::floor((G + 0.5) / Cote), -1.0, 1e6)); };
+    return {std::max(0, dalle(Vue.GrilleX(0))), std::min(apercu->NbColonnes - 1, dalle(Vue.GrilleX(width()))),
+            std::max(0, dalle(Vue.GrilleY(height()))), std::min(apercu->NbLignes - 1, dalle(Vue.GrilleY(0)))};
+}
+
+QRectF TVueTerrain::RectangleDalle(int colonne, int ligne) const {
+    return Rectangle(colonne * Cote - 0.5, ligne * Cote - 0.5, colonne * Cote + Cote - 0.5, ligne * Cote + Cote - 0.5);
+}
+
 void TVueTerrain::DessinerDetail(QPainter& peintre) {
     TApercu* apercu = carte_.Apercu();
-    const int c0 = std::max(0, int(std::floor((Vue.GrilleX(0) + 0.5) / Cote)));
-    const int c1 = std::min(apercu->NbColonnes - 1, int(std::floor((Vue.GrilleX(width()) + 0.5) / Cote)));
-    const int r0 = std::max(0, int(std::floor((Vue.GrilleY(height()) + 0.5) / Cote)));
-    const int r1 = std::min(apercu->NbLignes - 1, int(std::floor((Vue.GrilleY(0) + 0.5) / Cote)));
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
+    const Plage p = DallesVisibles();
+    for (int r = p.r0; r <= p.r1; ++r)
+        for (int c = p.c0; c <= p.c1; ++c) {
             if (apercu->Etat(c, r) != EtatDalle::Lue) continue;
-            if (const QImage* image = ImageDetail(c, r))
-                peintre.drawImage(Rectangle(c * Cote - 0.5, r * Cote - 0.5, c * Cote + Cote - 0.5, r * Cote + Cote - 0.5),
-                                  *image);
+            if (const QImage* image = ImageDetail(c, r)) peintre.drawImage(RectangleDalle(c, r), *image);
         }
 }
 
 void TVueTerrain::DessinerGrille(QPainter& peintre) {
     const TApercu* apercu = carte_.Apercu();
-    const QRectF ecran(rect());
-    const bool lignes = Vue.Echelle * Cote >= 6;
     const QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
-    const QPen bordEchec(QColor(200, 0, 0), 1.5);
     peintre.setRenderHint(QPainter::Antialiasing, false);
-    for (int r = 0; r < apercu->NbLignes; ++r)
-        for (int c = 0; c < apercu->NbColonnes; ++c) {
-            const QRectF dalle = Rectangle(c * Cote - 0.5, r * Cote - 0.5, c * Cote + Cote - 0.5, r * Cote + Cote - 0.5);
-            if (!dalle.intersects(ecran)) continue;
+    const Plage p = DallesVisibles();
+    for (int r = p.r0; r <= p.r1; ++r)
+        for (int c = p.c0; c <= p.c1; ++c) {
+            const QRectF dalle = RectangleDalle(c, r);
             switch (apercu->Etat(c, r)) {
             case EtatDalle::Absente: peintre.fillRect(dalle, hachures); break;
             case EtatDalle::Echouee:
+                // Crossed out in red.
                 peintre.fillRect(dalle, QColor(220, 0, 0, 40));
-                peintre.setPen(bordEchec);
+                peintre.setPen(QPen(QColor(200, 0, 0), 1.5));
+                peintre.setBrush(Qt::NoBrush);
                 peintre.drawLine(dalle.topLeft(), dalle.bottomRight());
                 peintre.drawLine(dalle.topRight(), dalle.bottomLeft());
-                peintre.setBrush(Qt::NoBrush);
                 peintre.drawRect(dalle);
                 break;
             case EtatDalle::EnAttente:
             case EtatDalle::Lue: break;
             }
-            if (lignes) {
-                peintre.setPen(QPen(QColor(60, 60, 60, 110), 1));
-                peintre.setBrush(Qt::NoBrush);
-                peintre.drawRect(dalle);
-            }
         }
+    // The tile edges, once they are far enough apart to be told from the relief: opaque one-pixel bands,
+    // which the raster engine fills many times faster than translucent lines.
+    if (Vue.Echelle * Cote >= 6 && p.c0 <= p.c1 && p.r0 <= p.r1) {
+        const QRectF tout = RectangleDalle(p.c0, p.r0).united(RectangleDalle(p.c1, p.r1)).intersected(QRectF(rect()));
+        const QColor bord(95, 95, 95);
+        for (int c = p.c0; c <= p.c1 + 1; ++c)
+            peintre.fillRect(QRectF(std::floor(Vue.EcranX(c * Cote - 0.5)), tout.top(), 1, tout.height()), bord);
+        for (int r = p.r0; r <= p.r1 + 1; ++r)
+            peintre.fillRect(QRectF(tout.left(), std::floor(Vue.EcranY(r * Cote - 0.5)), tout.width(), 1), bord);
+    }
     // The country's extent.
     peintre.setPen(QPen(QColor(40, 40, 40), 1.5));
     peintre.setBrush(Qt::NoBrush);
     peintre.drawRect(Rectangle(0, 0, apercu->VersGX(apercu->XMax), apercu->VersGY(apercu->YMax)));
 }
 
+const QPixmap& TVueTerrain::Pastille(StatutCavite statut, bool horsPays) {
+    QPixmap& pastille = pastilles_[int(statut)][horsPays];
+    if (!pastille.isNull()) return pastille;
+    pastille = QPixmap(TaillePastille, TaillePastille);
+    pastille.fill(Qt::transparent);
+    QPainter peintre(&pastille);
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF centre(TaillePastille / 2.0, TaillePastille / 2.0);
+    const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
+    if (horsPays) {
+        // Hollow: the cave lies outside the country, drawn on its border.
+        peintre.setPen(QPen(Qt::white, 4));
+        peintre.drawEllipse(centre, 4.5, 4.5);
+        peintre.setPen(QPen(couleur, 2));
+        peintre.drawEllipse(centre, 4.5, 4.5);
+    } else {
+        peintre.setPen(QPen(Qt::white, 1.5));
+        peintre.setBrush(couleur);
+        peintre.drawEllipse(centre, 4, 4);
+    }
+    return pastille;
+}
+
 void TVueTerrain::DessinerSurcouche(QPainter& peintre) {
     if (!carte_.Apercu()) return;
-    peintre.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF zone = QRectF(rect()).adjusted(-TaillePastille, -TaillePastille, TaillePastille, TaillePastille);
+    const QPointF demi(TaillePastille / 2.0, TaillePastille / 2.0);
     for (const PlaceCavite& place : carte_.Places()) {
         const QPointF centre(Vue.EcranX(place.GX), Vue.EcranY(place.GY));
-        if (!QRectF(rect()).adjusted(-8, -8, 8, 8).contains(centre)) continue;
-        const QColor couleur = QColor::fromRgb(CouleurCavite(place.Statut));
-        if (place.HorsPays) {
-            // On the border, hollow: the cave lies outside the country.
-            peintre.setPen(QPen(Qt::white, 4));
-            peintre.setBrush(Qt::NoBrush);
-            peintre.drawEllipse(centre, 4.5, 4.5);
-            peintre.setPen(QPen(couleur, 2));
-            peintre.drawEllipse(centre, 4.5, 4.5);
-        } else {
-            peintre.setPen(QPen(Qt::white, 1.5));
-            peintre.setBrush(couleur);
-            peintre.drawEllipse(centre, 4, 4);
-        }
+        if (zone.contains(centre)) peintre.drawPixmap(centre - demi, Pastille(place.Statut, place.HorsPays));
     }
     if (const auto& point = carte_.Point()) {
         const TApercu* apercu = carte_.Apercu();
         const QPointF centre(Vue.EcranX(apercu->VersGX(point->first)), Vue.EcranY(apercu->VersGY(point->second)));
+        peintre.setRenderHint(QPainter::Antialiasing, true);
         for (const QPen& stylo : {QPen(Qt::white, 4), QPen(QColor(0, 70, 220), 2)}) {
             peintre.setPen(stylo);
             peintre.drawLine(centre + QPointF(-8, 0), centre + QPointF(8, 0));
@@ -427,11 +467,13 @@ void TCarte::MettreAJourImage() {
 void TCarte::DefinirCavites(std::vector<CaviteCarte> cavites) {
     cavites_ = std::move(cavites);
     places_ = apercu_ ? PlacerCavites(cavites_, *apercu_) : std::vector<PlaceCavite>();
+    Vue->Invalider();
     Vue->update();
 }
 
 void TCarte::DefinirPoint(std::optional<std::pair<double, double>> point) {
     point_ = point;
+    Vue->Invalider();
     Vue->update();
 }
 

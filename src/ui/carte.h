@@ -52,11 +52,21 @@ private:
     void DessinerGrille(QPainter& peintre);
     void DessinerSurcouche(QPainter& peintre);
     const QImage* ImageDetail(int colonne, int ligne);
+    // The overview image for a view that draws reduction screen pixels per overview pixel.
+    const QImage& Niveau(double reduction);
+    // The tiles on screen, columns c0 to c1 and rows r0 to r1 (empty when c0 > c1 or r0 > r1).
+    struct Plage {
+        int c0, c1, r0, r1;
+    };
+    Plage DallesVisibles() const;
+    QRectF RectangleDalle(int colonne, int ligne) const;
+    // A cave's dot, drawn once for each status.
+    const QPixmap& Pastille(StatutCavite statut, bool horsPays);
     // The screen rectangle of a grid rectangle given by its corners.
     QRectF Rectangle(double GX0, double GY0, double GX1, double GY1) const;
 
     TCarte& carte_;
-    QPixmap terrain_;  // the relief and the grid for the current view
+    QImage terrain_;  // the relief, the grid, the caves and the point for the current view
     bool terrainValide_ = false;
     bool ajustee_ = true;  // the view shows the whole country, as Ajuster left it
     std::optional<QPoint> appui_;  // where the left button went down
@@ -68,6 +78,9 @@ private:
         QImage image;
     };
     std::list<ImageDalle> details_;
+    std::vector<QImage> niveaux_;
+    static constexpr int TaillePastille = 14;
+    QPixmap pastilles_[3][2];  // the overview image, then copies of half the size each
 };
 
 class TCarte : public QMainWindow {
