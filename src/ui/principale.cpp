@@ -163,7 +163,10 @@ void TForm1::CreerControles() {
     QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(Button2, &QPushButton::clicked, this, [this] { Gerer([this] { Button2Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        Gerer([this] { Button2Click(); });
+        if (carte_) carte_->DefinirPoint(pointInterroge_);
+    });
     connect(Button3, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button3Click(); });
         Gerer([this] {
@@ -370,6 +373,7 @@ bool TForm1::AltitudeAuPoint(double X, double Y, int32_t& altitude, double& GX, 
 }
 
 void TForm1::Button2Click() {
+    pointInterroge_.reset();
     LireDecalages();
     const double X = TexteVersReel(VersUtf8(CX->text()));
     const double Y = TexteVersReel(VersUtf8(CY->text()));
@@ -380,7 +384,6 @@ void TForm1::Button2Click() {
         return;
     }
     pointInterroge_ = std::pair(Pays->XMin + GX * Pays->Pas, Pays->YMin + GY * Pays->Pas);
-    if (carte_) carte_->DefinirPoint(pointInterroge_);
     const long long x = PositionDansDalle(GX, Pays->Pas), y = PositionDansDalle(GY, Pays->Pas);
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(altitude), x, y));
 }

@@ -182,6 +182,12 @@ TEST_F(TestCarte, LesCavitesDeLaListeEtLePointInterroge) {
     EXPECT_EQ(carte.Cavites()[0].Nom, "Seule");
     EXPECT_EQ(Requete("110000", "210000"), QString::number(AltitudeEssai(200, 200)) + " m, (x=10000;y=10000)");
     EXPECT_DOUBLE_EQ(carte.Point()->first, 110000);
+    // A point outside the country, or one that can't be read, leaves no cross.
+    EXPECT_EQ(Requete("90000", "210000"), "Vous êtes en dehors du pays choisi");
+    EXPECT_FALSE(carte.Point());
+    ASSERT_EQ(Requete("110000", "210000"), QString::number(AltitudeEssai(200, 200)) + " m, (x=10000;y=10000)");
+    Requete("11O000", "210000");
+    EXPECT_FALSE(carte.Point());
 }
 
 TEST_F(TestCarte, DallesEndommageeEtAbsente) {
