@@ -387,7 +387,7 @@ void TCarte::DefinirPays(const TPays* pays) {
         Vue->Ajuster();
         return;
     }
-    apercu_ = std::make_unique<TApercu>(*pays);
+    apercu_ = std::make_unique<TApercu>(*pays, MaxPixelsApercu);
     dossier_ = QString::fromStdString(pays->DossierDalles);
     places_ = PlacerCavites(cavites_, *apercu_);
     Vue->Ajuster();

@@ -118,6 +118,8 @@ public:
 
     // How long the overview runs before its progress shows, in milliseconds.
     int DelaiProgression = 300;
+    // The overview's pixel budget (see TApercu).
+    int64_t MaxPixelsApercu = TApercu::MaxPixels;
     // Work done on the event loop at a time, so that the window answers between two slices.
     int TrancheMs = 15;
 

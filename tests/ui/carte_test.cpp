@@ -253,3 +253,31 @@ TEST_F(TestCarte, EnregistrerLImage) {
     carte.EnregistrerImage1->trigger();
     EXPECT_EQ(ui.Rapports, QStringList{"Impossible d'enregistrer l'image /dossier/qui/n/existe/pas.png."});
 }
+
+TEST_F(TestCarte, DePresLesDallesEnPleineResolution) {
+    // An overview of one sample every 4 grid points: closer, the tiles themselves are drawn, pixel for pixel.
+    ChargerPaysEssai();
+    form->Carte1->trigger();
+    TCarte& carte = *form->Carte();
+    carte.MaxPixelsApercu = 512 * 256 / 16;
+    carte.DefinirPays(form->Pays.get());
+    Attendre(carte);
+    ASSERT_EQ(carte.Apercu()->Facteur, 4);
+    TVueCarte& vue = carte.Vue->Vue;
+    // Grid point (301, 77), in tile (1, 0), under the middle of the view at 8 pixels a grid step.
+    vue.Zoomer(TVueCarte::EchelleMax / vue.Echelle, vue.Largeur / 2.0, vue.Hauteur / 2.0);
+    vue.Deplacer(vue.EcranX(vue.CentreGX) - vue.EcranX(301), vue.EcranY(vue.CentreGY) - vue.EcranY(77));
+    carte.Vue->Invalider();
+    QImage vu(carte.Vue->size(), QImage::Format_RGB32);
+    carte.Vue->render(&vu);
+
+    const uint16_t* valeurs = carte.Apercu()->Dalle(1, 0);
+    ASSERT_NE(valeurs, nullptr);
+    std::vector<uint32_t> dalle(256 * 256);
+    ImageDalle(valeurs, PasEssai, carte.Apercu()->AltitudeMin, carte.Apercu()->AltitudeMax, dalle.data());
+    const QPoint centre(int(vue.EcranX(301)), int(vue.EcranY(77)));
+    EXPECT_EQ(vu.pixel(centre), dalle[size_t(255 - 77) * 256 + (301 - 256)]);
+    EXPECT_EQ(vu.pixel(centre + QPoint(8, 0)), dalle[size_t(255 - 77) * 256 + (302 - 256)]);
+    EXPECT_EQ(vu.pixel(centre + QPoint(0, 8)), dalle[size_t(255 - 76) * 256 + (301 - 256)]);
+    EXPECT_TRUE(AucuneDalleChargee(*form->Pays));
+}
