@@ -75,6 +75,7 @@ bool TApercu::Decoder(int colonne, int ligne, uint16_t* grille) {
         echecs_[k] = "Erreur inconnue";
     }
     etats_[k] = EtatDalle::Echouee;
+    ++DallesEchouees;
     return false;
 }
 

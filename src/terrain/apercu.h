@@ -45,6 +45,8 @@ public:
     // Overview pixels: pixel (u, v) is grid point (u * Facteur, v * Facteur); v = 0 is the south row.
     int Largeur, Hauteur;
     std::vector<uint16_t> Altitudes;
+    // Tiles found failed so far, by the overview or by a closer view.
+    int DallesEchouees = 0;
     // Lowest and highest altitudes of the tiles read so far (0 and 0 before any).
     uint16_t AltitudeMin = 0, AltitudeMax = 0;
 

@@ -1,6 +1,9 @@
 #include "ui/carte.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -316,7 +319,14 @@ void TVueTerrain::keyPressEvent(QKeyEvent* evenement) {
     case Qt::Key_Down: Vue.Deplacer(0, -pasY); break;
     case Qt::Key_Home:
     case Qt::Key_0: Ajuster(); return;
-    default: QWidget::keyPressEvent(evenement); return;
+    default:
+        if (evenement->matches(QKeySequence::Copy)) {
+            // The status line of the point under the mouse, to paste elsewhere.
+            QGuiApplication::clipboard()->setText(carte_.Etat->text());
+            return;
+        }
+        QWidget::keyPressEvent(evenement);
+        return;
     }
     ajustee_ = false;
     Invalider();
@@ -365,6 +375,13 @@ TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
     Annuler->hide();
     connect(Annuler, &QPushButton::clicked, this, [this] { AnnulerConstruction(); });
 
+    // Wide enough for the status line's longest texts besides cave names, which the tooltip shows whole.
+    const QFontMetrics mesure(Etat->font());
+    setMinimumWidth(std::max(mesure.horizontalAdvance(QStringLiteral(
+                                 "X : 8888888   Y : 8888888   Dalle absente : altitude 0 (ABCDEFGHAA01.dem)")),
+                             mesure.horizontalAdvance(
+                                 QStringLiteral("Le point n'est reporté dans X et Y qu'en coordonnées identiques"))) +
+                    60);
     resize(720, 600);
     DefinirPays(nullptr);
 }
@@ -483,7 +500,13 @@ QString TCarte::TexteSurvol(double px, double py, QString* bulle) {
     const double GX = Vue->Vue.GrilleX(px), GY = Vue->Vue.GrilleY(py);
     const double X = apercu_->VersX(GX), Y = apercu_->VersY(GY);
     QString texte = QStringLiteral("X : %1   Y : %2   ").arg(Entier(X), Entier(Y));
+    const int echouees = apercu_->DallesEchouees;
     const SondeAltitude sonde = apercu_->Sonder(GX, GY);
+    if (apercu_->DallesEchouees != echouees) {
+        // The tile under the mouse failed just now: it is drawn crossed out from now on.
+        Vue->Invalider();
+        Vue->update();
+    }
     if (apercu_->HorsPays(X, Y) || sonde.Resultat == SondeAltitude::Nature::HorsGrille) {
         texte += QStringLiteral("En dehors du pays choisi");
     } else {
@@ -494,8 +517,6 @@ QString TCarte::TexteSurvol(double px, double py, QString* bulle) {
         case SondeAltitude::Nature::DalleEchouee:
             texte += QStringLiteral("Dalle illisible : %1").arg(dalle);
             if (bulle) *bulle = QStringLiteral("Dalle illisible : %1").arg(dalle);
-            Vue->Invalider();  // the tile may have failed just now
-            Vue->update();
             break;
         case SondeAltitude::Nature::HorsGrille: break;
         }

@@ -86,6 +86,10 @@ TEST_F(TestCarte, SousLaSourisLesCoordonneesEtLAltitude) {
               "X : 125550   Y : 212750   Altitude : " + QString::number(AltitudeEssai(511, 255)) + " m");
     EXPECT_EQ(carte.TexteSurvol(Ecran(carte, 99000, 200000).x(), Ecran(carte, 99000, 200000).y()),
               "X : 99000   Y : 200000   En dehors du pays choisi");
+    // Ctrl+C copies the status line.
+    Survol(carte, Ecran(carte, 100500, 200250));
+    QTest::keyClick(carte.Vue, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "X : 100500   Y : 200250   Altitude : 525 m");
     // Drawing and hovering decode nothing into the country's own tiles.
     EXPECT_TRUE(AucuneDalleChargee(*form->Pays));
 }
