@@ -60,7 +60,7 @@ constexpr Teinte Rampe[] = {
 };
 
 uint32_t Opaque(double r, double g, double b) {
-    auto canal = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
+    auto canal = [](double v) { return v > 0 ? static_cast<uint32_t>(std::min(v, 255.0) + 0.5) : 0u; };
     return 0xFF000000u | canal(r) << 16 | canal(g) << 8 | canal(b);
 }
 
@@ -136,7 +136,7 @@ double Lumiere(double penteEst, double penteNord) {
     return std::max(produit, 0.0) / lz;
 }
 
-void ImageApercu(const TApercu& apercu, uint32_t* pixels) {
+void ImageApercu(const TApercu& apercu, uint32_t* pixels, int premiere, int fin) {
     const int L = apercu.Largeur, H = apercu.Hauteur, F = apercu.Facteur;
     const double espacement = double(F) * apercu.Pas;
     const Palette palette(apercu.AltitudeMin, apercu.AltitudeMax);
@@ -149,8 +149,10 @@ void ImageApercu(const TApercu& apercu, uint32_t* pixels) {
                    ? double(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)])
                    : NAN;
     };
-    for (int v = 0; v < H; ++v) {
-        uint32_t* ligne = pixels + size_t(H - 1 - v) * size_t(L);
+    if (fin < 0 || fin > H) fin = H;
+    for (int y = std::max(premiere, 0); y < fin; ++y) {
+        const int v = H - 1 - y;
+        uint32_t* ligne = pixels + size_t(y) * size_t(L);
         for (int u = 0; u < L; ++u) {
             switch (apercu.Etat(colonne[size_t(u)], ligneDalle[size_t(v)])) {
             case EtatDalle::Absente: ligne[u] = CouleurDalleAbsente; break;

@@ -56,8 +56,9 @@ uint32_t CouleurRelief(double altitude, double bas, double haut, double lumiere)
 // above the horizon, relative to flat ground's (1); 0 on a slope facing away.
 double Lumiere(double penteEst, double penteNord);
 
-// The overview as an image, north at the top: pixels[y * Largeur + x] for overview pixel (x, Hauteur - 1 - y).
-void ImageApercu(const TApercu& apercu, uint32_t* pixels);
+// The overview as an image, north at the top: pixels[y * Largeur + x] for overview pixel (x, Hauteur - 1 - y);
+// only the image rows from premiere up to fin (excluded; -1: the last row) are written.
+void ImageApercu(const TApercu& apercu, uint32_t* pixels, int premiere = 0, int fin = -1);
 // One tile at full resolution, north at the top: 256 x 256 pixels from its 258 x 258 values, the last
 // column and row of the file giving the slope on the tile's east and north edges.
 void ImageDalle(const uint16_t* valeurs, double pas, double bas, double haut, uint32_t* pixels);

@@ -397,6 +397,8 @@ void TCarte::DefinirPays(const TPays* pays) {
     Annuler->hide();
     apercu_.reset();
     image_ = QImage();
+    enCours_ = QImage();
+    ligneImage_ = 0;
     point_.reset();
     places_.clear();
     if (!pays) {
@@ -413,7 +415,6 @@ void TCarte::DefinirPays(const TPays* pays) {
     Progression->setValue(0);
     enConstruction_ = true;
     duree_.start();
-    depuisImage_.start();
     const int generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
         if (generation == generation_) Construire();
@@ -424,33 +425,29 @@ void TCarte::Construire() {
     if (!apercu_) return;
     QElapsedTimer tranche;
     tranche.start();
-    // At least one tile a slice, then more while the slice lasts.
-    while (apercu_->Etape() && tranche.elapsed() < TrancheMs) {
-    }
-    if (apercu_->Termine()) {
-        Progression->hide();
-        Annuler->hide();
-        enConstruction_ = false;
-        MettreAJourImage();
-        int absentes = 0, echouees = 0, lues = 0;
-        for (int r = 0; r < apercu_->NbLignes; ++r)
-            for (int c = 0; c < apercu_->NbColonnes; ++c) {
-                const EtatDalle etat = apercu_->Etat(c, r);
-                absentes += etat == EtatDalle::Absente;
-                echouees += etat == EtatDalle::Echouee;
-                lues += etat == EtatDalle::Lue;
-            }
-        Etat->setText(QStringLiteral("Dalles : %1 lues, %2 sans fichier, %3 illisibles").arg(lues).arg(absentes).arg(echouees));
-        return;
-    }
-    if (duree_.elapsed() >= DelaiProgression) {
-        Progression->setValue(apercu_->DallesTraitees());
-        Progression->show();
-        Annuler->show();
-    }
-    if (depuisImage_.elapsed() >= 500) {
-        MettreAJourImage();
-        depuisImage_.restart();
+    if (!apercu_->Termine()) {
+        // The tiles first: at least one a slice, then more while the slice lasts.
+        while (apercu_->Etape() && tranche.elapsed() < TrancheMs) {
+        }
+        if (duree_.elapsed() >= DelaiProgression) {
+            Progression->setValue(apercu_->DallesTraitees());
+            Progression->show();
+            Annuler->show();
+        }
+    } else {
+        // Then the image, in bands of rows, into an image of its own until it is complete.
+        const int H = apercu_->Hauteur;
+        PreparerImage();
+        while (ligneImage_ < H) {
+            const int fin = std::min(H, ligneImage_ + 64);
+            ::ImageApercu(*apercu_, reinterpret_cast<uint32_t*>(enCours_.bits()), ligneImage_, fin);
+            ligneImage_ = fin;
+            if (tranche.elapsed() >= TrancheMs) break;
+        }
+        if (ligneImage_ >= H) {
+            Terminer();
+            return;
+        }
     }
     const int generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
@@ -458,8 +455,41 @@ void TCarte::Construire() {
     });
 }
 
+void TCarte::PreparerImage() {
+    if (!enCours_.isNull() || apercu_->Largeur == 0 || apercu_->Hauteur == 0) return;
+    enCours_ = QImage(apercu_->Largeur, apercu_->Hauteur, QImage::Format_RGB32);
+    ligneImage_ = 0;
+}
+
+void TCarte::Terminer() {
+    image_ = std::move(enCours_);
+    enCours_ = QImage();
+    Progression->hide();
+    Annuler->hide();
+    enConstruction_ = false;
+    Vue->Invalider();
+    Vue->update();
+    int absentes = 0, echouees = 0, lues = 0;
+    for (int r = 0; r < apercu_->NbLignes; ++r)
+        for (int c = 0; c < apercu_->NbColonnes; ++c) {
+            const EtatDalle etat = apercu_->Etat(c, r);
+            absentes += etat == EtatDalle::Absente;
+            echouees += etat == EtatDalle::Echouee;
+            lues += etat == EtatDalle::Lue;
+        }
+    Etat->setText(QStringLiteral("Dalles : %1 lues, %2 sans fichier, %3 illisibles").arg(lues).arg(absentes).arg(echouees));
+}
+
 void TCarte::AnnulerConstruction() {
     if (!enConstruction_) return;
+    if (apercu_->Termine()) {
+        // Every tile is read: the image is finished at once rather than lost.
+        ++generation_;
+        PreparerImage();
+        ::ImageApercu(*apercu_, reinterpret_cast<uint32_t*>(enCours_.bits()), ligneImage_);
+        Terminer();
+        return;
+    }
     ++generation_;
     Progression->hide();
     Annuler->hide();

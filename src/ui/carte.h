@@ -133,6 +133,10 @@ public:
 private:
     void Construire();
     void MettreAJourImage();
+    // The image to make once the tiles are read.
+    void PreparerImage();
+    // The overview and its image are complete.
+    void Terminer();
     void Rapporter(const std::exception& erreur);
 
     Interaction& interaction_;
@@ -141,7 +145,9 @@ private:
     std::vector<CaviteCarte> cavites_;
     std::vector<PlaceCavite> places_;
     std::optional<std::pair<double, double>> point_;
-    QElapsedTimer duree_, depuisImage_;
+    QImage enCours_;      // the image being made, band by band, once the tiles are read
+    int ligneImage_ = 0;  // its first row not made yet
+    QElapsedTimer duree_;
     bool enConstruction_ = false;
     int generation_ = 0;  // tells the steps of an earlier country's overview to stop
     QString dossier_;     // where the image is offered to be saved

@@ -212,4 +212,8 @@ TEST(Apercu, ImageNordEnHaut) {
             const uint32_t p = pixel(x, y);
             ASSERT_TRUE(p != CouleurDalleAbsente && p != CouleurDalleEchouee && p != CouleurDalleEnAttente) << x << "," << y;
         }
+    // Made in bands of rows, the same image.
+    std::vector<uint32_t> bandes(image.size(), 0);
+    for (int y = 0; y < H; y += 100) ImageApercu(apercu, bandes.data(), y, y + 100);
+    EXPECT_EQ(bandes, image);
 }

@@ -238,6 +238,18 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     // The tile not read is still there under the mouse.
     const QPointF point = Ecran(carte, XMinEssai + 300 * PasEssai, YMinEssai);
     EXPECT_TRUE(carte.TexteSurvol(point.x(), point.y()).endsWith("Altitude : " + QString::number(AltitudeEssai(300, 0)) + " m"));
+
+    // Cancelled once every tile is read, before its image: the image is finished, nothing is lost.
+    carte.DefinirPays(form->Pays.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(carte.Apercu()->Termine());
+    ASSERT_TRUE(carte.ImageApercu().isNull());
+    carte.Annuler->click();
+    EXPECT_FALSE(carte.EnConstruction());
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
+    ASSERT_EQ(carte.ImageApercu().size(), QSize(512, 256));
+    EXPECT_NE(carte.ImageApercu().pixel(300, 100), CouleurDalleEnAttente);
 }
 
 TEST_F(TestCarte, EnregistrerLImage) {
