@@ -437,6 +437,7 @@ void TCarte::Construire() {
     } else {
         // Then the image, in bands of rows, into an image of its own until it is complete.
         const int H = apercu_->Hauteur;
+        Progression->setValue(Progression->maximum());
         PreparerImage();
         while (ligneImage_ < H) {
             const int fin = std::min(H, ligneImage_ + 64);

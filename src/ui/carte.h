@@ -78,9 +78,9 @@ private:
         QImage image;
     };
     std::list<ImageDalle> details_;
-    std::vector<QImage> niveaux_;
+    std::vector<QImage> niveaux_;  // the overview image, then copies of half the size each
     static constexpr int TaillePastille = 14;
-    QPixmap pastilles_[3][2];  // the overview image, then copies of half the size each
+    QPixmap pastilles_[3][2];  // cave dots by status, inside the country or on its border
 };
 
 class TCarte : public QMainWindow {
@@ -89,8 +89,8 @@ public:
     explicit TCarte(Interaction& interaction, QWidget* parent = nullptr);
     ~TCarte() override;
 
-    // Follows the loaded country (none: an empty map). Builds the overview from the tile files in steps
-    // on the event loop; the point queried before is forgotten.
+    // Follows the loaded country (none: an empty map). Builds the overview from the tile files, then its
+    // image, in slices on the event loop; the point queried before is forgotten.
     void DefinirPays(const TPays* pays);
     void DefinirCavites(std::vector<CaviteCarte> cavites);
     // The last queried point, in the model's coordinates.
@@ -104,7 +104,7 @@ public:
     const std::vector<PlaceCavite>& Places() const { return places_; }
     const std::optional<std::pair<double, double>>& Point() const { return point_; }
     bool EnConstruction() const;
-    // The overview image, north at the top (null before the first tile is read).
+    // The overview image, north at the top (null until the overview is complete or cancelled).
     const QImage& ImageApercu() const { return image_; }
 
     // What the status line says for the screen point, and the tooltip there (a cave, a failed tile).
