@@ -223,6 +223,24 @@ struct Fenetre {
     }
 };
 
+// The whole opening as the user sees it: the tiles read and the image made in slices on the event loop,
+// then the first paint.
+void Ouverture(benchmark::State& etat, TPays* pays) {
+    if (!pays) return etat.SkipWithError("pays introuvable");
+    InteractionTest ui;
+    TCarte carte(ui);
+    carte.show();
+    for (auto _ : etat) {
+        carte.DefinirPays(pays);
+        while (carte.EnConstruction()) QCoreApplication::processEvents();
+        carte.Vue->repaint();
+    }
+}
+void BM_OuvertureDemo(benchmark::State& etat) { Ouverture(etat, PaysDemo()); }
+void BM_Ouverture2000Dalles(benchmark::State& etat) { Ouverture(etat, Pays2000()); }
+BENCHMARK(BM_OuvertureDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ouverture2000Dalles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Hovering: the status line's text under a moving mouse and the repaint of the overlay over the drawn terrain.
 void Survol(benchmark::State& etat, TPays* pays) {
     if (!pays) return etat.SkipWithError("pays introuvable");
