@@ -124,7 +124,7 @@ const uint16_t* TApercu::Dalle(int colonne, int ligne) {
         }
     // The least recently used tile gives its room to this one.
     std::unique_ptr<uint16_t[]> valeurs;
-    if (cache_.size() >= TaillesCache) {
+    if (cache_.size() >= TailleCache) {
         valeurs = std::move(cache_.back().valeurs);
         cache_.pop_back();
     } else {

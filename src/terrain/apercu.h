@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ enum class EtatDalle : uint8_t {
 struct SondeAltitude {
     enum class Nature { Altitude, DalleAbsente, DalleEchouee, HorsGrille };
     Nature Resultat;
-    int32_t Altitude = 0;  // nearest grid point, for Genre::Altitude
+    int32_t Altitude = 0;  // at the nearest grid point, for Nature::Altitude
     int32_t I = 0, J = 0;  // that grid point
     int Colonne = -1, Ligne = -1;  // its tile
 };
@@ -33,7 +32,7 @@ public:
     // At most this many overview pixels: the step between sampled grid points grows until they fit.
     static constexpr int64_t MaxPixels = int64_t{1} << 22;
     // Decoded tiles kept for the closest views and the altitude under the mouse (133 KB each).
-    static constexpr size_t TaillesCache = 24;
+    static constexpr size_t TailleCache = 24;
 
     // Copies the geometry and the paths of the tiles found by the scan; reads no tile file.
     explicit TApercu(const TPays& pays, int64_t maxPixels = MaxPixels);
@@ -58,7 +57,7 @@ public:
     // True when the overview pixel comes from a decoded tile.
     bool Valide(int u, int v) const { return Etat(u * Facteur / 256, v * Facteur / 256) == EtatDalle::Lue; }
 
-    // Tiles with a file, and how many of them the overview has read (decoded or failed).
+    // Tiles with a file, and how many of them the overview has gone through (decoded or failed).
     int DallesAvecFichier() const { return static_cast<int>(aLire_.size()); }
     int DallesTraitees() const { return static_cast<int>(suivante_); }
     bool Termine() const { return suivante_ == aLire_.size(); }
@@ -67,7 +66,7 @@ public:
     bool Etape();
 
     // The 258 x 258 values of a tile (file row j, value i at j * 258 + i), decoded on demand and kept in a
-    // cache of TaillesCache tiles; none for a tile without a file or one that fails.
+    // cache of TailleCache tiles; none for a tile without a file or one that fails.
     const uint16_t* Dalle(int colonne, int ligne);
     // The altitude at the grid point nearest to (GX, GY), read from the tile files through the cache.
     SondeAltitude Sonder(double GX, double GY);

@@ -170,7 +170,7 @@ TEST(Apercu, LeCacheRendDesValeursJustesApresAvoirTourne) {
     std::vector<std::pair<int, int>> dalles;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 7; ++c) dalles.push_back({c, r});
-    ASSERT_GT(dalles.size(), TApercu::TaillesCache);
+    ASSERT_GT(dalles.size(), TApercu::TailleCache);
     Pays fixture(7, 4, dalles, {}, [](int i, int j) { return static_cast<uint16_t>(1000 + i / 256 + 10 * (j / 256)); });
     TApercu apercu(*fixture.pays);
     for (int tour = 0; tour < 2; ++tour)
