@@ -59,7 +59,11 @@ TApercu::TApercu(const TPays& pays, int64_t maxPixels)
 
 std::string TApercu::NomDalle(int colonne, int ligne) const {
     const std::string& chemin = chemins_[Index(colonne, ligne)];
-    if (chemin.empty()) return prefixe_ + Code(colonne, ligne) + ".dem";
+    if (chemin.empty()) {
+        // Past column ZZ or row 99 no file name can stand for the tile.
+        if (colonne > 675 || ligne > 98) return {};
+        return prefixe_ + Code(colonne, ligne) + ".dem";
+    }
     const size_t separateur = chemin.find_last_of("/\\");
     return separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);
 }

@@ -50,7 +50,8 @@ public:
     uint16_t AltitudeMin = 0, AltitudeMax = 0;
 
     EtatDalle Etat(int colonne, int ligne) const { return etats_[Index(colonne, ligne)]; }
-    // The tile's file name without its folder ("LUXAB03.dem"), found or expected.
+    // The tile's file name without its folder ("LUXAB03.dem"), found or expected; empty for a tile that no
+    // file name can stand for (a row past 99).
     std::string NomDalle(int colonne, int ligne) const;
     // Why a failed tile failed: the decoder's text.
     const std::string& Echec(int colonne, int ligne) const { return echecs_[Index(colonne, ligne)]; }

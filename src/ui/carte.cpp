@@ -544,7 +544,10 @@ QString TCarte::TexteSurvol(double px, double py, QString* bulle) {
         const QString dalle = QString::fromStdString(apercu_->NomDalle(sonde.Colonne, sonde.Ligne));
         switch (sonde.Resultat) {
         case SondeAltitude::Nature::Altitude: texte += QStringLiteral("Altitude : %1 m").arg(sonde.Altitude); break;
-        case SondeAltitude::Nature::DalleAbsente: texte += QStringLiteral("Dalle absente : altitude 0 (%1)").arg(dalle); break;
+        case SondeAltitude::Nature::DalleAbsente:
+            texte += QStringLiteral("Dalle absente : altitude 0");
+            if (!dalle.isEmpty()) texte += QStringLiteral(" (%1)").arg(dalle);
+            break;
         case SondeAltitude::Nature::DalleEchouee:
             texte += QStringLiteral("Dalle illisible : %1").arg(dalle);
             if (bulle) *bulle = QStringLiteral("Dalle illisible : %1").arg(dalle);

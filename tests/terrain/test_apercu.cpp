@@ -86,6 +86,19 @@ TEST_F(TestApercu, EtatsDesDallesAvantEtApresLaLecture) {
     EXPECT_EQ(apercu.NomDalle(2, 1), "TAC02.dem");
 }
 
+TEST(Apercu, NomsDesDallesSansFichier) {
+    // 30 columns, 100 rows: the last row has no file name (its code would need row 100).
+    DossierTemporaire dossier;
+    DescriptionPays d;
+    d.XMin = 0, d.YMin = 0, d.Pas = 1, d.XMax = 30 * 256 - 1, d.YMax = 100 * 256 - 1;
+    TPays pays(dossier.Ecrire("pays.ctp", Texte(EncoderFichierPays(d))));
+    const TApercu apercu(pays, 1000);
+    EXPECT_EQ(apercu.NomDalle(0, 0), "TAA01.dem");
+    EXPECT_EQ(apercu.NomDalle(27, 9), "TBB10.dem");
+    EXPECT_EQ(apercu.NomDalle(29, 98), "TBD99.dem");
+    EXPECT_EQ(apercu.NomDalle(0, 99), "");
+}
+
 TEST_F(TestApercu, LeModeleDuPaysResteIntact) {
     // Building the overview and probing every kind of tile decodes nothing into the country's tables,
     // and the lookups still give what they gave.
