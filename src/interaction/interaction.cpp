@@ -98,6 +98,13 @@ std::optional<QString> InteractionQt::ChoisirFichier(QWidget* parent, const QStr
     return fichier;
 }
 
+std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* parent, const QString& titre,
+                                                                   const QString& depart, const QString& filtre) {
+    const QString fichier = QFileDialog::getSaveFileName(parent, titre, depart, filtre);
+    if (fichier.isEmpty()) return std::nullopt;
+    return fichier;
+}
+
 std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QString& depart) {
     // The toolkit's own dialog, read-only, so that no folder can be created from it.
     const QString dossier = QFileDialog::getExistingDirectory(
