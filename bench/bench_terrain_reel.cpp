@@ -32,22 +32,31 @@ namespace fs = std::filesystem;
 namespace {
 using Horloge = std::chrono::steady_clock;
 
+// Minor page faults of the process so far: each one is a page of fresh memory given by the system.
+long DefautsDePage() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Workloads timed in turn, one call of each per round, so that every figure of a run sees the same load of
 // the machine; each figure is the median over the rounds, in seconds per unit of work.
 class Mesures {
 public:
     // Adds a workload whose call does unites units of work; gives its index.
     size_t Ajouter(std::function<void()> travail, double unites) {
-        travaux_.push_back({std::move(travail), unites, {}});
+        travaux_.push_back({std::move(travail), unites, {}, {}});
         return travaux_.size() - 1;
     }
     void Executer(int tours) {
         for (Travail& t : travaux_) t.travail();  // once untimed: the files in the page cache, memory warmed
         for (int i = 0; i < tours; ++i)
             for (Travail& t : travaux_) {
+                const long defauts = DefautsDePage();
                 const auto debut = Horloge::now();
                 t.travail();
                 t.temps.push_back(std::chrono::duration<double>(Horloge::now() - debut).count() / t.unites);
+                t.defauts.push_back(DefautsDePage() - defauts);
             }
     }
     double Mediane(size_t i) {
@@ -56,21 +65,22 @@ public:
         return temps[temps.size() / 2];
     }
 
+    // The median of the page faults of a call, in the same rounds.
+    long DefautsMedians(size_t i) {
+        std::vector<long>& defauts = travaux_[i].defauts;
+        std::nth_element(defauts.begin(), defauts.begin() + defauts.size() / 2, defauts.end());
+        return defauts[defauts.size() / 2];
+    }
+
 private:
     struct Travail {
         std::function<void()> travail;
         double unites;
         std::vector<double> temps;
+        std::vector<long> defauts;
     };
     std::vector<Travail> travaux_;
 };
-
-// Minor page faults of the process so far: each one is a page of fresh memory given by the system.
-long DefautsDePage() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
 
 // The page faults of one call of travail, as the median over the repetitions.
 long DefautsParAppel(int repetitions, const std::function<void()>& travail) {
@@ -314,7 +324,10 @@ int main(int argc, char** argv) {
     Ligne("  TPays", tFroid, "ms", 1e3);
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
     std::printf("  values identical for the %zu caves\n", grottes.size());
-    std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld\n", defautsFroid, defautsGdal);
+    std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld in the rounds; %ld and %ld run in a row\n",
+                mesures.DefautsMedians(iFroid), mesures.DefautsMedians(iFroidGdal), defautsFroid, defautsGdal);
+    std::printf("  page faults a round of 27 tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
+                mesures.DefautsMedians(iCarre), mesures.DefautsMedians(iLireDalle), mesures.DefautsMedians(iDeflate));
     std::printf("Warm lookups:\n");
     Ligne("  nearest, one tile", tProche1, "ns", 1e9);
     Ligne("  bilinear, one tile", tBil1, "ns", 1e9);
