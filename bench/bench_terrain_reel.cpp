@@ -7,6 +7,7 @@
 // The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
 // told); the ratios that the speed targets are stated in are printed at the end.
 #include <gdal.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -32,22 +33,33 @@ namespace fs = std::filesystem;
 namespace {
 using Horloge = std::chrono::steady_clock;
 
+// Minor page faults of the process so far: each one is a page of fresh memory given by the system.
+long DefautsDePage() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Workloads timed in turn, one call of each per round, so that every figure of a run sees the same load of
 // the machine; each figure is the median over the rounds, in seconds per unit of work.
 class Mesures {
 public:
     // Adds a workload whose call does unites units of work; gives its index.
-    size_t Ajouter(std::function<void()> travail, double unites) {
-        travaux_.push_back({std::move(travail), unites, {}});
+    // preparer, when given, runs before each call, untimed.
+    size_t Ajouter(std::function<void()> travail, double unites, std::function<void()> preparer = {}) {
+        travaux_.push_back({std::move(travail), std::move(preparer), unites, {}, {}});
         return travaux_.size() - 1;
     }
     void Executer(int tours) {
         for (Travail& t : travaux_) t.travail();  // once untimed: the files in the page cache, memory warmed
         for (int i = 0; i < tours; ++i)
             for (Travail& t : travaux_) {
+                if (t.preparer) t.preparer();
+                const long defauts = DefautsDePage();
                 const auto debut = Horloge::now();
                 t.travail();
                 t.temps.push_back(std::chrono::duration<double>(Horloge::now() - debut).count() / t.unites);
+                t.defauts.push_back(DefautsDePage() - defauts);
             }
     }
     double Mediane(size_t i) {
@@ -56,21 +68,23 @@ public:
         return temps[temps.size() / 2];
     }
 
+    // The median of the page faults of a call, in the same rounds.
+    long DefautsMedians(size_t i) {
+        std::vector<long>& defauts = travaux_[i].defauts;
+        std::nth_element(defauts.begin(), defauts.begin() + defauts.size() / 2, defauts.end());
+        return defauts[defauts.size() / 2];
+    }
+
 private:
     struct Travail {
         std::function<void()> travail;
+        std::function<void()> preparer;
         double unites;
         std::vector<double> temps;
+        std::vector<long> defauts;
     };
     std::vector<Travail> travaux_;
 };
-
-// Minor page faults of the process so far: each one is a page of fresh memory given by the system.
-long DefautsDePage() {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
 
 // The page faults of one call of travail, as the median over the repetitions.
 long DefautsParAppel(int repetitions, const std::function<void()>& travail) {
@@ -263,6 +277,12 @@ int main(int argc, char** argv) {
         }
     };
     const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
+    // The same in fresh memory, as in a new process: the allocator first gives every free page back to the
+    // system, so that each side pays the page faults of all the memory it writes.
+    const auto rendre = [] { malloc_trim(0); };
+    // They run after all the others, in rounds of their own, so that no other figure sees the memory given back.
+    Mesures neuves;
+    const size_t iFroidNeuf = neuves.Ajouter(froid, 1, rendre), iFroidGdalNeuf = neuves.Ajouter(froidGdal, 1, rendre);
 
     // ---- warm lookups: every tile decoded ----
     const std::unique_ptr<TPays> chaud = nouveauPays();
@@ -293,6 +313,7 @@ int main(int argc, char** argv) {
     const size_t iProcheP = recherche(1, dansLePays), iBilP = recherche(2, dansLePays);
 
     mesures.Executer(repetitions);
+    neuves.Executer(repetitions);
     if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
     const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
     const double tCopie = mesures.Mediane(iCopie), tPages = mesures.Mediane(iPages);
@@ -314,7 +335,14 @@ int main(int argc, char** argv) {
     Ligne("  TPays", tFroid, "ms", 1e3);
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
     std::printf("  values identical for the %zu caves\n", grottes.size());
-    std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld\n", defautsFroid, defautsGdal);
+    std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld in the rounds; %ld and %ld run in a row\n",
+                mesures.DefautsMedians(iFroid), mesures.DefautsMedians(iFroidGdal), defautsFroid, defautsGdal);
+    Ligne("  TPays, fresh memory", neuves.Mediane(iFroidNeuf), "ms", 1e3);
+    Ligne("  GDAL, fresh memory", neuves.Mediane(iFroidGdalNeuf), "ms", 1e3);
+    std::printf("  page faults a check in fresh memory: TPays %ld, GDAL %ld\n", neuves.DefautsMedians(iFroidNeuf),
+                neuves.DefautsMedians(iFroidGdalNeuf));
+    std::printf("  page faults a round of 27 tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
+                mesures.DefautsMedians(iCarre), mesures.DefautsMedians(iLireDalle), mesures.DefautsMedians(iDeflate));
     std::printf("Warm lookups:\n");
     Ligne("  nearest, one tile", tProche1, "ns", 1e9);
     Ligne("  bilinear, one tile", tBil1, "ns", 1e9);
@@ -323,7 +351,8 @@ int main(int argc, char** argv) {
     std::printf("\nRatios:\n");
     std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 7)\n", tDeflate / tCarre);
     std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 3)\n", tCarre / tBrut);
-    std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5)\n", tFroidGdal / tFroid);
+    std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5); in fresh memory %.2f\n", tFroidGdal / tFroid,
+                neuves.Mediane(iFroidGdalNeuf) / neuves.Mediane(iFroidNeuf));
     std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
                 tProcheP / tProche1, tBilP / tBil1);
 

@@ -80,6 +80,16 @@ int Decompresser(const uint8_t* p, const uint8_t* fin, uint8_t* Octets, size_t p
                 LigneEndommagee();
             if (w <= bord && n <= static_cast<size_t>(Lecture)) {
                 std::memcpy(w, p + 1, Lecture);
+            } else if (w <= bord) {
+                // A longer literal in 16-byte blocks, the last one ending with the literal: the library's copy
+                // of a few dozen bytes starts slowly.
+                uint8_t bloc[16];
+                for (size_t k = 0; k < n - sizeof bloc; k += sizeof bloc) {
+                    std::memcpy(bloc, p + 1 + k, sizeof bloc);
+                    std::memcpy(w + k, bloc, sizeof bloc);
+                }
+                std::memcpy(bloc, p + 1 + n - sizeof bloc, sizeof bloc);
+                std::memcpy(w + n - sizeof bloc, bloc, sizeof bloc);
             } else {
                 std::memcpy(w, p + 1, n);
             }
@@ -90,12 +100,16 @@ int Decompresser(const uint8_t* p, const uint8_t* fin, uint8_t* Octets, size_t p
     while (fin - p > Lecture && w <= bord) paquet(false);
     while (fin - p > Lecture) paquet(true);
     if (p < fin) {
+        // The padded copy holds the 32 bytes after any control byte within the row, so its packets take the
+        // fast way too; a packet that passes the row's end only reads padding, and leaves p past fin.
         uint8_t queue[2 * Lecture + 1] = {};
         const size_t reste = static_cast<size_t>(fin - p);
         CopierQueue(queue, p, reste);
         p = queue;
         fin = queue + reste;
+        while (p < fin && w <= bord) paquet(false);
         while (p < fin) paquet(true);
+        if (p != fin) LigneEndommagee();
     }
     return static_cast<int>(w - Octets);
 }
@@ -167,31 +181,40 @@ int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
 }
 
 void DecoderDalle(std::span<const uint8_t> Octets, DestinationDalle Destination) {
-    // The packets are decoded where they lie in the file's contents; the decoded bytes go to one work
-    // buffer that serves every row, with room for the fast path's whole-block stores. It lives on the
-    // stack: taken from the heap at every tile, its pages would go back to the system and fault in again.
-    uint8_t octets[TailleTamponLigne + MargeEcriture];
+    // The decoded bytes go to two work buffers, with room for the fast path's whole-block stores: the packets
+    // of a row are expanded into one while the other's row is turned into values, so that the loads of the
+    // delta code don't wait for the many small stores that just wrote their bytes. The buffers live on the
+    // stack: taken from the heap at every tile, their pages would go back to the system and fault in again.
+    constexpr size_t Place = TailleTamponLigne + MargeEcriture;
+    uint8_t octets[2][Place];
     // A row that the destination doesn't keep whole is decoded here: rows beyond the kept ones, and the last
     // kept one, whose values 256 and 257 would pass the destination.
     uint16_t ligne[CoteGrilleFichier];
     const uint8_t* const debut = Octets.data();
     const size_t taille = Octets.size();
     size_t position = TailleEnteteDalle;
-    for (int j = 0; j < CoteGrilleFichier; ++j) {
+    // Expands the packets of row j (read where they lie in the file's contents); gives its decoded bytes.
+    auto developper = [&](int j) {
         if (taille < position || taille - position < 2) LigneEndommagee();
         const size_t L = (size_t{debut[position]} << 8) | debut[position + 1];
         position += 2;
         if (L == 0 || L > static_cast<size_t>(TailleTamponLigne) || taille - position < L) LigneEndommagee();
-        const int D = Decompresser(debut + position, debut + position + L, octets, TailleTamponLigne + MargeEcriture);
+        const int D = Decompresser(debut + position, debut + position + L, octets[j % 2], Place);
         position += L;
+        return D;
+    };
+    int D = developper(0);
+    for (int j = 0; j < CoteGrilleFichier; ++j) {
+        const int suivant = j + 1 < CoteGrilleFichier ? developper(j + 1) : 0;
         // A row kept in a destination narrower than the file's rows spills its two last values into the next
         // row's first two, which that row then overwrites.
         const bool directe = Destination.Cote == CoteGrilleFichier || j < Destination.Cote - 1;
         uint16_t* const valeurs = directe ? Destination.Debut + size_t(j) * Destination.Cote : ligne;
-        const int n = DecoderEcarts(octets, valeurs, D);
+        const int n = DecoderEcarts(octets[j % 2], valeurs, D);
         if (n != CoteGrilleFichier) LigneEndommagee();
         if (!directe && j < Destination.Cote)
             std::memcpy(Destination.Debut + size_t(j) * Destination.Cote, ligne, sizeof(uint16_t) * Destination.Cote);
+        D = suivant;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/dossiers.h"
 #include "platform/fichiers.h"
@@ -83,9 +84,6 @@ TPays::TPays(LecteurLignes&& lecteur) {
     PrefixeDalles = texte();
     Pas = entier();
     NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
-    // The tile tables once the file has been read: a file that fails costs no table.
-    CheminDalle.resize(MaxDalles);
-    Dalle.resize(MaxDalles);
 }
 
 TPays::~TPays() = default;
@@ -177,7 +175,7 @@ int32_t TPays::CalculerNbLignes() {
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return nullptr;
     if (!DalleChargee[k]) {
-        Dalle[k] = std::make_unique<TCarre>(CheminDalle[k]);
+        Dalle[k] = std::make_unique<TCarre>(std::as_const(CheminDalle)[k]);
         DalleChargee[k] = true;
     }
     return Dalle[k].get();

@@ -1,6 +1,7 @@
 // The terrain model of one country: its country file, its tile files and the altitude lookups.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,27 @@ inline int32_t TCarre::Cellule(int32_t I, int32_t J) const {
 
 class LecteurLignes;
 
+// A table of MaxDalles entries indexed by tile index, each a default T until it is written. Only the entries
+// up to the highest one written take memory: a country's tiles have the lowest indexes of the 32000, and a
+// table of 32000 paths built in full at every new country would cost a megabyte of fresh memory.
+template <typename T>
+class TableDalles {
+public:
+    const T& operator[](size_t k) const { return k < entrees_.size() ? entrees_[k] : Defaut(); }
+    // The entry to read or write; the table grows up to it (k below MaxDalles).
+    T& operator[](size_t k) {
+        if (k >= entrees_.size()) entrees_.resize(std::max(k + 1, std::min<size_t>(2 * entrees_.size(), MaxDalles)));
+        return entrees_[k];
+    }
+
+private:
+    static const T& Defaut() {
+        static const T defaut{};
+        return defaut;
+    }
+    std::vector<T> entrees_;
+};
+
 class TPays {
 public:
     // Reads the country file. Raises the file errors, the integer conversion error of a value line,
@@ -59,9 +81,9 @@ public:
 
     // Tile tables, indexed by tile index (row * NbColonnes + column).
     std::array<bool, MaxDalles> DallePresente{};
-    std::vector<std::string> CheminDalle;
+    TableDalles<std::string> CheminDalle;
     std::array<bool, MaxDalles> DalleChargee{};
-    std::vector<std::unique_ptr<TCarre>> Dalle;
+    TableDalles<std::unique_ptr<TCarre>> Dalle;
 
     // Clears the presence flags of the country's tiles, then registers every tile file found under
     // DossierDalles, sub-directories after the files of a directory, depth first.

@@ -533,6 +533,27 @@ TEST(Altitude, DalleDecodeeUneFois) {
     EXPECT_EQ(Presentes(p), std::vector<int>({0, 1, 2}));
 }
 
+// Every index of the tile tables reads as an entry, written or not: a flag raised without a path gives a
+// failed tile that names no file, and the highest index holds a tile like any other.
+TEST(Altitude, TablesDeToutesLesDalles) {
+    PaysQuatreDalles f;
+    TPays& p = *f.pays;
+    const TPays& lecture = p;
+    EXPECT_EQ(lecture.CheminDalle[MaxDalles - 1], "");
+    EXPECT_FALSE(lecture.Dalle[MaxDalles - 1]);
+    p.DallePresente[3] = true;
+    EXPECT_EQ(TexteErreur([&] { p.Altitude(1, 300, 300); }), "Fichier d'altitude illisible : ");
+    EXPECT_TRUE(p.DalleChargee[3]);
+
+    DossierTemporaire dossier;
+    auto grand = PaysDeGrille(dossier, 200, 160);
+    EcrireDalle(dossier, "dalles/THR@0.dem", GrilleConstante(321));
+    grand->ChercherDalles();
+    EXPECT_EQ(grand->Altitude(1, 51100, 40900), 321);
+    EXPECT_EQ(grand->CheminDalle[MaxDalles - 1], grand->DossierDalles + "/THR@0.dem");
+    EXPECT_EQ(grand->Altitude(1, 10, 10), 0);
+}
+
 TEST(Altitude, DalleEndommagee) {
     PaysQuatreDalles f;
     TPays& p = *f.pays;
