@@ -49,8 +49,10 @@ void Construire(TApercu& apercu) {
 }
 
 bool AucuneDalleChargee(const TPays& pays) {
-    return std::none_of(pays.DalleChargee.begin(), pays.DalleChargee.end(), [](bool b) { return b; }) &&
-           std::all_of(pays.Dalle.begin(), pays.Dalle.end(), [](const auto& d) { return !d; });
+    if (std::any_of(pays.DalleChargee.begin(), pays.DalleChargee.end(), [](bool b) { return b; })) return false;
+    for (size_t k = 0; k < size_t{MaxDalles}; ++k)
+        if (pays.Dalle[k]) return false;
+    return true;
 }
 }  // namespace
 
