@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -339,6 +340,33 @@ void TVueTerrain::leaveEvent(QEvent* evenement) {
 }
 
 // ---- The window ----
+
+QRect PlacementACote(const QRect& voisine, QSize exterieur, const QRect& zone) {
+    exterieur = exterieur.boundedTo(zone.size());
+    int x = voisine.right() + 1;
+    if (x + exterieur.width() > zone.right() + 1) x = voisine.left() - exterieur.width();
+    if (x < zone.left()) x = zone.right() + 1 - exterieur.width();
+    const int y = std::clamp(voisine.top(), zone.top(), zone.bottom() + 1 - exterieur.height());
+    return {QPoint(x, y), exterieur};
+}
+
+void TCarte::PlacerACote(const QWidget& principale) {
+    const QScreen* ecran = principale.screen();
+    if (!ecran) return;
+    const auto marges = [](const QWidget& fenetre) {
+        const QRect dehors = fenetre.frameGeometry(), dedans = fenetre.geometry();
+        return QMargins(dedans.left() - dehors.left(), dedans.top() - dehors.top(), dehors.right() - dedans.right(),
+                        dehors.bottom() - dedans.bottom());
+    };
+    // Some platforms know the frame once the window exists; where it is only known once the window shows,
+    // the main window's stands for it.
+    create();
+    QMargins cadre = marges(*this);
+    if (cadre.isNull()) cadre = marges(principale);
+    const QRect place = PlacementACote(principale.frameGeometry(), size().grownBy(cadre), ecran->availableGeometry());
+    resize(place.size().shrunkBy(cadre).expandedTo(minimumSize()));
+    move(place.topLeft());
+}
 
 TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction) {
     setObjectName(QStringLiteral("Carte"));

@@ -468,6 +468,7 @@ void TForm1::Carte1Click() {
         carte_->DefinirCavites(cavitesCarte_);
         carte_->DefinirPays(Pays.get());
         carte_->DefinirPoint(pointInterroge_);
+        carte_->PlacerACote(*this);
     }
     carte_->show();
     carte_->raise();

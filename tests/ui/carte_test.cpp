@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -61,6 +62,7 @@ TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_EQ(carte.windowTitle(), "Carte du pays");
     EXPECT_TRUE(carte.isVisible());
     EXPECT_FALSE(carte.isModal());
+    EXPECT_TRUE(carte.screen()->availableGeometry().contains(carte.frameGeometry()));
     EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
     EXPECT_FALSE(carte.ImageApercu().isNull());
     EXPECT_EQ(carte.ImageApercu().size(), QSize(512, 256));
@@ -75,6 +77,30 @@ TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_FALSE(form->Carte1->isEnabled());
     EXPECT_EQ(carte.Apercu(), nullptr);
     EXPECT_EQ(carte.Etat->text(), "Aucun pays chargé");
+}
+
+// Where the map goes beside the main window: the screen's free area, the main window's outer rectangle
+// and the map's outer size give the map's outer rectangle.
+TEST(PlacementCarte, ACoteDeLaFenetreEtEntiereSurLEcran) {
+    const struct {
+        QRect zone, voisine;
+        QSize exterieur;
+        QRect attendu;
+    } cas[] = {
+        // Room on the right: beside it, at its height.
+        {{0, 0, 1920, 1080}, {192, 107, 374, 370}, {722, 626}, {566, 107, 722, 626}},
+        // No room on the right, room on the left.
+        {{0, 0, 1280, 1024}, {800, 100, 374, 370}, {722, 626}, {78, 100, 722, 626}},
+        // Room on neither side: against the right edge, over the main window; lifted to fit in height.
+        {{0, 0, 1024, 768}, {192, 300, 374, 370}, {722, 626}, {302, 142, 722, 626}},
+        // Taller than the area: its height, against its right edge (a panel takes the top 24 rows).
+        {{0, 24, 800, 576}, {192, 107, 374, 370}, {722, 626}, {78, 24, 722, 576}},
+        // A second screen on the right: its own edges count.
+        {{1920, 0, 1280, 1024}, {2900, 0, 374, 370}, {722, 626}, {2178, 0, 722, 626}},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(PlacementACote(c.voisine, c.exterieur, c.zone), c.attendu) << c.voisine.x() << "," << c.voisine.y();
+    }
 }
 
 TEST_F(TestCarte, SousLaSourisLesCoordonneesEtLAltitude) {
