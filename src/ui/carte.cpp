@@ -358,11 +358,8 @@ void TCarte::PlacerACote(const QWidget& principale) {
         return QMargins(dedans.left() - dehors.left(), dedans.top() - dehors.top(), dehors.right() - dedans.right(),
                         dehors.bottom() - dedans.bottom());
     };
-    // Some platforms know the frame once the window exists; where it is only known once the window shows,
-    // the main window's stands for it.
-    create();
-    QMargins cadre = marges(*this);
-    if (cadre.isNull()) cadre = marges(principale);
+    // This window's frame is only known once it shows: the main window's stands for it.
+    const QMargins cadre = marges(principale);
     const QRect place = PlacementACote(principale.frameGeometry(), size().grownBy(cadre), ecran->availableGeometry());
     resize(place.size().shrunkBy(cadre).expandedTo(minimumSize()));
     move(place.topLeft());
