@@ -29,6 +29,11 @@
 
 namespace {
 constexpr int Cote = CoteCarre;
+
+// A count and its word, singular up to one as French has it ("0 illisible", "2 illisibles").
+QString Compte(int n, const char* singulier, const char* pluriel) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n > 1 ? pluriel : singulier);
+}
 // Tile images kept for the closest views (256 KB each).
 constexpr size_t ImagesDetail = 24;
 // A press that moves less than this is a click, not a drag.
@@ -503,7 +508,10 @@ void TCarte::Terminer() {
             echouees += etat == EtatDalle::Echouee;
             lues += etat == EtatDalle::Lue;
         }
-    Etat->setText(QStringLiteral("Dalles : %1 lues, %2 sans fichier, %3 illisibles").arg(lues).arg(absentes).arg(echouees));
+    Etat->setText(QStringLiteral("Dalles : %1, %2 sans fichier, %3")
+                      .arg(Compte(lues, "lue", "lues"))
+                      .arg(absentes)
+                      .arg(Compte(echouees, "illisible", "illisibles")));
 }
 
 void TCarte::AnnulerConstruction() {
@@ -521,8 +529,8 @@ void TCarte::AnnulerConstruction() {
     Annuler->hide();
     enConstruction_ = false;
     MettreAJourImage();
-    Etat->setText(QStringLiteral("Aperçu interrompu : %1 dalles lues sur %2")
-                      .arg(apercu_->DallesTraitees())
+    Etat->setText(QStringLiteral("Aperçu interrompu : %1 sur %2")
+                      .arg(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues"))
                       .arg(apercu_->DallesAvecFichier()));
 }
 

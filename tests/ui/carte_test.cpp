@@ -67,7 +67,7 @@ TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_TRUE(zone.contains(carte.geometry().topLeft()));
     EXPECT_LE(carte.width(), zone.width());
     EXPECT_LE(carte.height(), zone.height());
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisible");
     EXPECT_FALSE(carte.ImageApercu().isNull());
     EXPECT_EQ(carte.ImageApercu().size(), QSize(512, 256));
     // The main window still answers, and the same map comes back on the next opening.
@@ -233,7 +233,7 @@ TEST_F(TestCarte, DallesEndommageeEtAbsente) {
     QFile::remove(DossierDalles(fichier) + "/TAC01.dem");
     Charger(fichier);
     TCarte& carte = Ouvrir();
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 1 lues, 1 sans fichier, 1 illisibles");
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 1 lue, 1 sans fichier, 1 illisible");
     QString bulle;
     const QPointF endommagee = Ecran(carte, XMinEssai + 300 * PasEssai, 205000);
     EXPECT_EQ(carte.TexteSurvol(endommagee.x(), endommagee.y(), &bulle),
@@ -263,7 +263,7 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
     EXPECT_TRUE(carte.Progression->isHidden());
-    EXPECT_EQ(carte.Etat->text(), "Aperçu interrompu : 1 dalles lues sur 2");
+    EXPECT_EQ(carte.Etat->text(), "Aperçu interrompu : 1 dalle lue sur 2");
     EXPECT_EQ(carte.Apercu()->Etat(1, 0), EtatDalle::EnAttente);
     // The tile not read is still there under the mouse.
     const QPointF point = Ecran(carte, XMinEssai + 300 * PasEssai, YMinEssai);
@@ -277,7 +277,7 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     ASSERT_TRUE(carte.ImageApercu().isNull());
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisible");
     ASSERT_EQ(carte.ImageApercu().size(), QSize(512, 256));
     EXPECT_NE(carte.ImageApercu().pixel(300, 100), CouleurDalleEnAttente);
 }
