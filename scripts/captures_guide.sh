@@ -25,7 +25,11 @@ mkdir -p "$sortie"
 travail=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$travail"' EXIT
-export HOME="$travail" XDG_CONFIG_HOME="$travail/.config"
+# A home folder of its own, with a short name for the dialogs' side panel; the French locale, so that the
+# toolkit's file sizes and dates read as a French user sees them.
+mkdir -p "$travail/moi"
+export HOME="$travail/moi" XDG_CONFIG_HOME="$travail/moi/.config" LANG=fr_FR.UTF-8
+unset LC_ALL
 
 openbox > /dev/null 2>&1 &
 pids+=($!)
@@ -120,7 +124,7 @@ convert "$travail/ecran.png" -trim +repage "$sortie/liste-bulle.png"
 echo "captures_guide : liste-bulle.png"
 
 # The map of the country, with the checked caves.
-touches "Calcul d'altitude" alt+f Down Return
+touches "Calcul d'altitude" alt+f c
 fenetre "Carte du pays" > /dev/null
 sleep 2
 capture carte

@@ -101,7 +101,7 @@ void TForm1::CreerMenu() {
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     nommer(Fichier1->menuAction(), "Fichier1");
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
-    Carte1 = nommer(Fichier1->addAction(QStringLiteral("Carte ...")), "Carte1");
+    Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_FALSE(form->Carte1->isEnabled());
-    EXPECT_EQ(form->Carte1->text(), "Carte ...");
+    EXPECT_EQ(form->Carte1->text(), "&Carte ...");
     ChargerPaysEssai();
     EXPECT_TRUE(form->Carte1->isEnabled());
     TCarte& carte = Ouvrir();
