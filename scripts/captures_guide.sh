@@ -25,11 +25,9 @@ mkdir -p "$sortie"
 travail=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$travail"' EXIT
-# A home folder of its own, with a short name for the dialogs' side panel; the French locale, so that the
-# toolkit's file sizes and dates read as a French user sees them.
+# A home folder of its own, with a short name for the dialogs' side panel.
 mkdir -p "$travail/moi"
-export HOME="$travail/moi" XDG_CONFIG_HOME="$travail/moi/.config" LANG=fr_FR.UTF-8
-unset LC_ALL
+export HOME="$travail/moi" XDG_CONFIG_HOME="$travail/moi/.config"
 
 openbox > /dev/null 2>&1 &
 pids+=($!)
@@ -84,6 +82,8 @@ barre() {
 }
 
 cd "$demo"
+# The program in the French locale, so that the toolkit's file sizes and dates read as a French user sees
+# them (the tools that drive it keep theirs).
 "$programme" > "$travail/sortie" 2>&1 &
 pids+=($!)
 
