@@ -82,8 +82,6 @@ barre() {
 }
 
 cd "$demo"
-# The program in the French locale, so that the toolkit's file sizes and dates read as a French user sees
-# them (the tools that drive it keep theirs).
 "$programme" > "$travail/sortie" 2>&1 &
 pids+=($!)
 
