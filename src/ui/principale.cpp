@@ -368,7 +368,11 @@ void TForm1::Button1Click() {
         return;
     }
     Pays->DossierDalles = VersUtf8(*dossier);
-    Pays->ChercherDalles();
+    {
+        // A large tree, or one on a network share, takes a while to walk.
+        CurseurOccupe sablier;
+        Pays->ChercherDalles();
+    }
     ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
 }
