@@ -126,6 +126,14 @@ std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* pare
     QFileDialog dialogue(parent, titre, depart, filtre);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
+    // The filter's extension added to a name typed without it before the dialog asks about replacing a
+    // file, so that no file is replaced unasked.
+    const qsizetype etoile = filtre.indexOf(QStringLiteral("*."));
+    if (etoile >= 0) {
+        qsizetype fin = etoile + 2;
+        while (fin < filtre.size() && filtre[fin].isLetterOrNumber()) ++fin;
+        dialogue.setDefaultSuffix(filtre.mid(etoile + 2, fin - etoile - 2));
+    }
     return Choisir(dialogue);
 }
 

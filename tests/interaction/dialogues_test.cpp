@@ -48,3 +48,19 @@ TEST(DialoguesFichiers, ChaqueColonneMontreSonEnteteEntier) {
     }
     QApplication::removeTranslator(&traductions);
 }
+
+// A name typed without the extension gets it before the dialog checks for a file to replace.
+TEST(DialoguesFichiers, LEnregistrementAjouteLExtensionDuFiltre) {
+    InteractionQt interaction;
+    QString suffixe;
+    RepondreBoite(
+        [&] {
+            interaction.ChoisirFichierEnregistrement(nullptr, QStringLiteral("Enregistrer l'image"), QDir::tempPath(),
+                                                     QStringLiteral("Image PNG (*.png)"));
+        },
+        [&](QWidget& boite) {
+            if (auto* dialogue = qobject_cast<QFileDialog*>(&boite)) suffixe = dialogue->defaultSuffix();
+            static_cast<QDialog&>(boite).reject();
+        });
+    EXPECT_EQ(suffixe, "png");
+}
