@@ -298,7 +298,7 @@ void TVueTerrain::mouseReleaseEvent(QMouseEvent* evenement) {
     if (!glisse_) carte_.Cliquer(evenement->position().x(), evenement->position().y());
     appui_.reset();
     glisse_ = false;
-    unsetCursor();
+    carte_.MontrerCurseur();
 }
 
 void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
@@ -420,9 +420,18 @@ TCarte::~TCarte() = default;
 
 bool TCarte::EnConstruction() const { return enConstruction_; }
 
+void TCarte::MontrerCurseur() {
+    // The busy arrow while the tiles are read: the window still answers, but the map is not complete.
+    if (enConstruction_)
+        Vue->setCursor(Qt::BusyCursor);
+    else
+        Vue->unsetCursor();
+}
+
 void TCarte::DefinirPays(const TPays* pays) {
     ++generation_;
     enConstruction_ = false;
+    MontrerCurseur();
     Progression->hide();
     Annuler->hide();
     apercu_.reset();
@@ -444,6 +453,7 @@ void TCarte::DefinirPays(const TPays* pays) {
     Progression->setRange(0, std::max(apercu_->DallesAvecFichier(), 1));
     Progression->setValue(0);
     enConstruction_ = true;
+    MontrerCurseur();
     duree_.start();
     const int generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
@@ -498,6 +508,7 @@ void TCarte::Terminer() {
     Progression->hide();
     Annuler->hide();
     enConstruction_ = false;
+    MontrerCurseur();
     Vue->Invalider();
     Vue->update();
     int absentes = 0, echouees = 0, lues = 0;
@@ -528,6 +539,7 @@ void TCarte::AnnulerConstruction() {
     Progression->hide();
     Annuler->hide();
     enConstruction_ = false;
+    MontrerCurseur();
     MettreAJourImage();
     Etat->setText(QStringLiteral("Aperçu interrompu : %1 sur %2")
                       .arg(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues"))

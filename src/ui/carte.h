@@ -111,6 +111,8 @@ public:
     const std::vector<PlaceCavite>& Places() const { return places_; }
     const std::optional<std::pair<double, double>>& Point() const { return point_; }
     bool EnConstruction() const;
+    // The view's cursor: busy while the overview is made, else the default.
+    void MontrerCurseur();
     // The overview image, north at the top (null until the overview is complete or cancelled).
     const QImage& ImageApercu() const { return image_; }
 

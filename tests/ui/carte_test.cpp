@@ -256,12 +256,14 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     carte.DelaiProgression = 0;
     carte.DefinirPays(form->Pays.get());
     EXPECT_TRUE(carte.EnConstruction());
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
     QCoreApplication::processEvents();
     EXPECT_FALSE(carte.Progression->isHidden());
     EXPECT_EQ(carte.Progression->value(), 1);
     EXPECT_EQ(carte.Progression->maximum(), 2);
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(carte.Progression->isHidden());
     EXPECT_EQ(carte.Etat->text(), "Aperçu interrompu : 1 dalle lue sur 2");
     EXPECT_EQ(carte.Apercu()->Etat(1, 0), EtatDalle::EnAttente);
@@ -278,6 +280,7 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
     EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisible");
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(carte.ImageApercu().size(), QSize(512, 256));
     EXPECT_NE(carte.ImageApercu().pixel(300, 100), CouleurDalleEnAttente);
 }
