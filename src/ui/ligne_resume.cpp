@@ -1,13 +1,15 @@
 #include "ui/ligne_resume.h"
 
 #include <QFontMetrics>
+#include <QMetaObject>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 TLigneResume::TLigneResume(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    // As wide as the status bar gives, never widening the window for a long line.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its lines are laid out again at each width: they never hold the window wider.
+    setMinimumWidth(1);
 }
 
 void TLigneResume::DefinirTexte(const QString& texte) {
@@ -15,15 +17,23 @@ void TLigneResume::DefinirTexte(const QString& texte) {
     Ajuster();
 }
 
+void TLigneResume::showEvent(QShowEvent* evenement) {
+    QLabel::showEvent(evenement);
+    QMetaObject::invokeMethod(this, [this] { Ajuster(); }, Qt::QueuedConnection);
+}
+
 void TLigneResume::resizeEvent(QResizeEvent* evenement) {
     QLabel::resizeEvent(evenement);
-    Ajuster();
+    // Once the layout that resized it has finished, not in the middle of it.
+    if (evenement->size().width() != evenement->oldSize().width())
+        QMetaObject::invokeMethod(this, [this] { Ajuster(); }, Qt::QueuedConnection);
 }
 
 void TLigneResume::Ajuster() {
     const int largeur = contentsRect().width();
-    if (largeur <= 0) {
-        setText(complet_);
+    // Hidden, it has no width of its own yet: the whole text until it shows.
+    if (!isVisible() || largeur <= 0) {
+        Montrer(complet_, true, QString());
         return;
     }
     // The lines that the text takes at this width, broken between words.
@@ -39,16 +49,18 @@ void TLigneResume::Ajuster() {
     }
     mise.endLayout();
     if (lignes.size() <= MaxLignes) {
-        setWordWrap(true);
-        setText(complet_);
-        setToolTip(QString());
+        Montrer(complet_, true, QString());
         return;
     }
     // The first lines as they are, the last one cut with an ellipsis.
     const QString reste = QStringList(lignes.mid(MaxLignes - 1)).join(QLatin1Char(' '));
     lignes = lignes.mid(0, MaxLignes - 1);
     lignes << fontMetrics().elidedText(reste, Qt::ElideRight, largeur);
-    setWordWrap(false);
-    setText(lignes.join(QLatin1Char('\n')));
-    setToolTip(complet_);
+    Montrer(lignes.join(QLatin1Char('\n')), false, complet_);
+}
+
+void TLigneResume::Montrer(const QString& texte, bool coupure, const QString& bulle) {
+    if (wordWrap() != coupure) setWordWrap(coupure);
+    if (text() != texte) setText(texte);
+    if (toolTip() != bulle) setToolTip(bulle);
 }

@@ -16,8 +16,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void Ajuster();
+    void Montrer(const QString& texte, bool coupure, const QString& bulle);
     QString complet_;
 };

@@ -331,6 +331,7 @@ TEST(LigneResume, DeuxLignesAuPlusEtLeTexteEntierEnBulle) {
     TLigneResume ligne;
     ligne.resize(360, 100);
     ligne.show();
+    QCoreApplication::processEvents();
     const int hauteurLigne = ligne.fontMetrics().lineSpacing();
     for (const QString& texte : {court, longue}) {
         ligne.DefinirTexte(texte);
@@ -349,6 +350,7 @@ TEST(LigneResume, DeuxLignesAuPlusEtLeTexteEntierEnBulle) {
     // Wider, the long text shows whole again.
     ligne.DefinirTexte(longue);
     ligne.resize(2000, 100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ligne.text(), longue);
     EXPECT_TRUE(ligne.toolTip().isEmpty());
 }
