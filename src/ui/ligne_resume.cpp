@@ -8,8 +8,6 @@
 TLigneResume::TLigneResume(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    // Its lines are laid out again at each width: they never hold the window wider.
-    setMinimumWidth(1);
 }
 
 void TLigneResume::DefinirTexte(const QString& texte) {
