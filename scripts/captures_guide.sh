@@ -25,7 +25,9 @@ mkdir -p "$sortie"
 travail=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$travail"' EXIT
-export HOME="$travail" XDG_CONFIG_HOME="$travail/.config"
+# A home folder of its own, with a short name for the dialogs' side panel.
+mkdir -p "$travail/moi"
+export HOME="$travail/moi" XDG_CONFIG_HOME="$travail/moi/.config"
 
 openbox > /dev/null 2>&1 &
 pids+=($!)
@@ -112,6 +114,20 @@ xclip -selection clipboard -i < "$demo/grottes.txt"
 cliquer "Calcul d'altitude" 77 $((h + 172))
 sleep 1
 capture liste-verifiee
+# An error's explanation, in its tooltip.
+xdotool mousemove --window "$(fenetre "Calcul d'altitude")" 285 $((h + 225))
+sleep 1.5
+import -window root "$travail/ecran.png"
+convert "$travail/ecran.png" -trim +repage "$sortie/liste-bulle.png"
+echo "captures_guide : liste-bulle.png"
+
+# The map of the country, with the checked caves.
+touches "Calcul d'altitude" alt+f c
+fenetre "Carte du pays" > /dev/null
+sleep 2
+capture carte
+touches "Carte du pays" ctrl+w
+sleep 0.3
 
 # The converted mode: the model's system, then the points' in decimal degrees.
 touches "Calcul d'altitude" alt+c i
@@ -123,8 +139,8 @@ touches "Système de coordonnées - Modèle de terrain" Return
 sleep 0.5
 touches "Calcul d'altitude" alt+c p
 fenetre "Système de coordonnées - Points à tester" > /dev/null
-# WGS 84 (GPS) is the list's last entry.
-touches "Système de coordonnées - Points à tester" End
+# WGS 84 (GPS) is the list's second entry, after the model's own system.
+touches "Système de coordonnées - Points à tester" Home Down
 sleep 0.3
 cliquer "Système de coordonnées - Points à tester" 40 123
 capture systeme-points

@@ -19,13 +19,13 @@ constexpr const char* Logiciel = "kartoza";
 constexpr uint32_t VersionMinimale = 2u << 16 | 4u;
 constexpr int32_t ModeConversion = 2;
 
-// The message shown when no library of a sufficient version is installed: the format, the converter's
-// origin, the end of the sentence.
+// The message shown when no library of a sufficient version is installed: the format, where the user
+// learns how to get one (the user guide that comes with the program), the end of the sentence.
 QString MessageConvertisseurAbsent() {
     char texte[256];
     std::snprintf(texte, sizeof texte,
                   "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=%d.%d)"
-                  " d'un convertisseur compatible (voir converter/README.md)"
+                  " d'un convertisseur compatible (voir le guide de l'utilisateur)"
                   " pour que cette option fonctionne.",
                   static_cast<int>(VersionMinimale >> 16), static_cast<int>(VersionMinimale & 0xFFFF));
     return QString::fromUtf8(texte);

@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 
 namespace {
@@ -18,6 +20,8 @@ constexpr int CaracteresParLigne = 60;
 constexpr int MargeTitre = 80;
 // What a box holds beside its text and what the screen keeps around it, at most.
 constexpr int MargeEcran = 200;
+// The file dialogs' width, room for the name and the four columns' French texts.
+constexpr int LargeurDialogueFichiers = 800;
 
 // A message box as wide as its text needs, up to about sixty characters a line, never narrower than its
 // caption nor wider than the screen. The toolkit sizes a box again whenever its layout changes; this
@@ -75,6 +79,24 @@ private:
     }
 };
 
+// The toolkit's own file dialog sizes its columns for short English texts, which cuts the French headers
+// ("Dernière modification") and sizes: the columns after the name follow their header and contents, in a
+// dialog wide enough for them where the screen allows. A native dialog has no such view and is left as is.
+std::optional<QString> Choisir(QFileDialog& dialogue) {
+    if (auto* vue = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* entete = vue->header();
+        for (int colonne = 1; colonne < entete->count(); ++colonne)
+            entete->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
+        const int largeurEcran = dialogue.screen() ? dialogue.screen()->availableGeometry().width() : 1024;
+        dialogue.resize(std::max(dialogue.width(), std::min(LargeurDialogueFichiers, largeurEcran - 40)),
+                        dialogue.height());
+    }
+    if (dialogue.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList choix = dialogue.selectedFiles();
+    if (choix.isEmpty() || choix.front().isEmpty()) return std::nullopt;
+    return choix.front();
+}
+
 void Boite(QMessageBox::Icon icone, const QString& titre, const QString& texte) {
     BoiteMessage boite(icone, titre, texte, QMessageBox::Ok, QApplication::activeWindow());
     // The text as it stands, even where it looks like markup (a typed "<b>" in an error report).
@@ -93,25 +115,34 @@ void InteractionQt::RapportErreur(const QString& texte) { Boite(QMessageBox::Cri
 
 std::optional<QString> InteractionQt::ChoisirFichier(QWidget* parent, const QString& titre, const QString& depart,
                                                      const QString& filtre) {
-    const QString fichier = QFileDialog::getOpenFileName(parent, titre, depart, filtre);
-    if (fichier.isEmpty()) return std::nullopt;
-    return fichier;
+    QFileDialog dialogue(parent, titre, depart, filtre);
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    return Choisir(dialogue);
 }
 
 std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* parent, const QString& titre,
                                                                    const QString& depart, const QString& filtre) {
-    const QString fichier = QFileDialog::getSaveFileName(parent, titre, depart, filtre);
-    if (fichier.isEmpty()) return std::nullopt;
-    return fichier;
+    QFileDialog dialogue(parent, titre, depart, filtre);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    // The filter's extension added to a name typed without it before the dialog asks about replacing a
+    // file, so that no file is replaced unasked.
+    const qsizetype etoile = filtre.indexOf(QStringLiteral("*."));
+    if (etoile >= 0) {
+        qsizetype fin = etoile + 2;
+        while (fin < filtre.size() && filtre[fin].isLetterOrNumber()) ++fin;
+        dialogue.setDefaultSuffix(filtre.mid(etoile + 2, fin - etoile - 2));
+    }
+    return Choisir(dialogue);
 }
 
 std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QString& depart) {
     // The toolkit's own dialog, read-only, so that no folder can be created from it.
-    const QString dossier = QFileDialog::getExistingDirectory(
-        parent, QStringLiteral("Répertoire des fichiers d'altitude"), depart,
-        QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
-    if (dossier.isEmpty()) return std::nullopt;
-    return dossier;
+    QFileDialog dialogue(parent, QStringLiteral("Répertoire des fichiers d'altitude"), depart);
+    dialogue.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly | QFileDialog::DontUseNativeDialog);
+    dialogue.setFileMode(QFileDialog::Directory);
+    return Choisir(dialogue);
 }
 
 int InteractionQt::Executer(QDialog& dialogue) { return dialogue.exec(); }

@@ -6,13 +6,12 @@
 #include "ui/version.h"
 
 QString TexteAPropos() {
-    // Short lines: the plain message box is only as wide as its caption needs.
+    // One thing a line: the box is as wide as its longest line.
     const QString proj = *VersionProjConvertisseur ? QStringLiteral("PROJ %1 (convertisseur)")
                                                          .arg(QString::fromUtf8(VersionProjConvertisseur))
                                                    : QStringLiteral("PROJ : aucun convertisseur");
     return QStringLiteral("%1 %2\n\n"
-                          "Logiciel libre : GNU GPL,\n"
-                          "version 3 ou ultérieure.\n"
+                          "Logiciel libre : GNU GPL, version 3 ou ultérieure.\n"
                           "Fourni sans aucune garantie.\n\n"
                           "Qt %3\n%4")
         .arg(TitreApplication, QString::fromUtf8(VersionProgramme), QString::fromUtf8(qVersion()), proj);

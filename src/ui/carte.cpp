@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
@@ -28,6 +29,11 @@
 
 namespace {
 constexpr int Cote = CoteCarre;
+
+// A count and its word, singular up to one as French has it ("0 illisible", "2 illisibles").
+QString Compte(int n, const char* singulier, const char* pluriel) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n > 1 ? pluriel : singulier);
+}
 // Tile images kept for the closest views (256 KB each).
 constexpr size_t ImagesDetail = 24;
 // A press that moves less than this is a click, not a drag.
@@ -292,7 +298,7 @@ void TVueTerrain::mouseReleaseEvent(QMouseEvent* evenement) {
     if (!glisse_) carte_.Cliquer(evenement->position().x(), evenement->position().y());
     appui_.reset();
     glisse_ = false;
-    unsetCursor();
+    carte_.MontrerCurseur();
 }
 
 void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
@@ -339,6 +345,30 @@ void TVueTerrain::leaveEvent(QEvent* evenement) {
 }
 
 // ---- The window ----
+
+QRect PlacementACote(const QRect& voisine, QSize exterieur, const QRect& zone) {
+    exterieur = exterieur.boundedTo(zone.size());
+    int x = voisine.right() + 1;
+    if (x + exterieur.width() > zone.right() + 1) x = voisine.left() - exterieur.width();
+    if (x < zone.left()) x = zone.right() + 1 - exterieur.width();
+    const int y = std::clamp(voisine.top(), zone.top(), zone.bottom() + 1 - exterieur.height());
+    return {QPoint(x, y), exterieur};
+}
+
+void TCarte::PlacerACote(const QWidget& principale) {
+    const QScreen* ecran = principale.screen();
+    if (!ecran) return;
+    const auto marges = [](const QWidget& fenetre) {
+        const QRect dehors = fenetre.frameGeometry(), dedans = fenetre.geometry();
+        return QMargins(dedans.left() - dehors.left(), dedans.top() - dehors.top(), dehors.right() - dedans.right(),
+                        dehors.bottom() - dedans.bottom());
+    };
+    // This window's frame is only known once it shows: the main window's stands for it.
+    const QMargins cadre = marges(principale);
+    const QRect place = PlacementACote(principale.frameGeometry(), size().grownBy(cadre), ecran->availableGeometry());
+    resize(place.size().shrunkBy(cadre).expandedTo(minimumSize()));
+    move(place.topLeft());
+}
 
 TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction) {
     setObjectName(QStringLiteral("Carte"));
@@ -390,9 +420,18 @@ TCarte::~TCarte() = default;
 
 bool TCarte::EnConstruction() const { return enConstruction_; }
 
+void TCarte::MontrerCurseur() {
+    // The busy arrow while the tiles are read: the window still answers, but the map is not complete.
+    if (enConstruction_)
+        Vue->setCursor(Qt::BusyCursor);
+    else
+        Vue->unsetCursor();
+}
+
 void TCarte::DefinirPays(const TPays* pays) {
     ++generation_;
     enConstruction_ = false;
+    MontrerCurseur();
     Progression->hide();
     Annuler->hide();
     apercu_.reset();
@@ -414,6 +453,7 @@ void TCarte::DefinirPays(const TPays* pays) {
     Progression->setRange(0, std::max(apercu_->DallesAvecFichier(), 1));
     Progression->setValue(0);
     enConstruction_ = true;
+    MontrerCurseur();
     duree_.start();
     const int generation = generation_;
     QTimer::singleShot(0, this, [this, generation] {
@@ -468,6 +508,7 @@ void TCarte::Terminer() {
     Progression->hide();
     Annuler->hide();
     enConstruction_ = false;
+    MontrerCurseur();
     Vue->Invalider();
     Vue->update();
     int absentes = 0, echouees = 0, lues = 0;
@@ -478,7 +519,10 @@ void TCarte::Terminer() {
             echouees += etat == EtatDalle::Echouee;
             lues += etat == EtatDalle::Lue;
         }
-    Etat->setText(QStringLiteral("Dalles : %1 lues, %2 sans fichier, %3 illisibles").arg(lues).arg(absentes).arg(echouees));
+    Etat->setText(QStringLiteral("Dalles : %1, %2 sans fichier, %3")
+                      .arg(Compte(lues, "lue", "lues"))
+                      .arg(absentes)
+                      .arg(Compte(echouees, "illisible", "illisibles")));
 }
 
 void TCarte::AnnulerConstruction() {
@@ -495,9 +539,10 @@ void TCarte::AnnulerConstruction() {
     Progression->hide();
     Annuler->hide();
     enConstruction_ = false;
+    MontrerCurseur();
     MettreAJourImage();
-    Etat->setText(QStringLiteral("Aperçu interrompu : %1 dalles lues sur %2")
-                      .arg(apercu_->DallesTraitees())
+    Etat->setText(QStringLiteral("Aperçu interrompu : %1 sur %2")
+                      .arg(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues"))
                       .arg(apercu_->DallesAvecFichier()));
 }
 

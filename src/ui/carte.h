@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 #include <list>
 #include <memory>
@@ -83,6 +84,12 @@ private:
     QPixmap pastilles_[3][2];  // cave dots by status, inside the country or on its border
 };
 
+// Where a window of the given outer size goes beside a neighbour's outer rectangle, inside the screen's
+// free area: to the right of the neighbour when it fits, else to its left, else against the area's right
+// edge; as high as the neighbour's top allows, and never larger than the area. The result is the outer
+// rectangle.
+QRect PlacementACote(const QRect& voisine, QSize exterieur, const QRect& zone);
+
 class TCarte : public QMainWindow {
     Q_OBJECT
 public:
@@ -104,6 +111,8 @@ public:
     const std::vector<PlaceCavite>& Places() const { return places_; }
     const std::optional<std::pair<double, double>>& Point() const { return point_; }
     bool EnConstruction() const;
+    // The view's cursor: busy while the overview is made, else the default.
+    void MontrerCurseur();
     // The overview image, north at the top (null until the overview is complete or cancelled).
     const QImage& ImageApercu() const { return image_; }
 
@@ -115,6 +124,8 @@ public:
     void EnregistrerImage();
     // Stops the overview; the tiles not read stay grey.
     void AnnulerConstruction();
+    // Places the window beside the main window, whole on its screen.
+    void PlacerACote(const QWidget& principale);
 
     // How long the overview runs before its progress shows, in milliseconds.
     int DelaiProgression = 300;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "interaction/interaction.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     QTranslator traductions;
     if (traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traductions);
+    // And their sizes, dates and file types in French too, whatever the system's language.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     InteractionQt interaction;
 
     TForm1 form1(interaction);

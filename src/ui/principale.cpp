@@ -26,6 +26,7 @@
 #include "ui/carte.h"
 #include "ui/dessin_cellules.h"
 #include "ui/grille_cavites.h"
+#include "ui/ligne_resume.h"
 
 namespace {
 // The grid's top edge, and what the outer height exceeds the grid's height by.
@@ -101,7 +102,7 @@ void TForm1::CreerMenu() {
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     nommer(Fichier1->menuAction(), "Fichier1");
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
-    Carte1 = nommer(Fichier1->addAction(QStringLiteral("Carte ...")), "Carte1");
+    Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
@@ -170,10 +171,8 @@ void TForm1::CreerControles() {
     Label5 = Etiquette(client, "Label5", QStringLiteral("Y"), 232, 168);
     DY = Champ(client, "DY", QRect(256, 164, 50, 21));
 
-    Resume_liste = new QLabel(this);
+    Resume_liste = new TLigneResume(this);
     Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
-    Resume_liste->setTextFormat(Qt::PlainText);
-    Resume_liste->setWordWrap(true);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(Resume_liste, 1);
     statusBar()->hide();
@@ -368,7 +367,11 @@ void TForm1::Button1Click() {
         return;
     }
     Pays->DossierDalles = VersUtf8(*dossier);
-    Pays->ChercherDalles();
+    {
+        // A large tree, or one on a network share, takes a while to walk.
+        CurseurOccupe sablier;
+        Pays->ChercherDalles();
+    }
     ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
 }
@@ -449,7 +452,7 @@ void TForm1::VerifierListe() {
         Liste_Cavite->DefinirBulle(4, ligne, vide ? QString() : QString::fromStdString(Explication(r)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
-    Resume_liste->setText(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
+    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
     statusBar()->show();
 }
 
@@ -468,6 +471,7 @@ void TForm1::Carte1Click() {
         carte_->DefinirCavites(cavitesCarte_);
         carte_->DefinirPays(Pays.get());
         carte_->DefinirPoint(pointInterroge_);
+        carte_->PlacerACote(*this);
     }
     carte_->show();
     carte_->raise();

@@ -25,6 +25,7 @@ class QMenuBar;
 class QPushButton;
 class TCarte;
 class TGrilleCavites;
+class TLigneResume;
 class TPays;
 
 // The settings of the country file dialog, and its memory of the file chosen last.
@@ -66,7 +67,7 @@ public:
     QLineEdit* DY;
     QLabel* Label_projection;
     // The summary of the last checked list, in the status bar once a list is imported.
-    QLabel* Resume_liste;
+    TLigneResume* Resume_liste;
     QMenuBar* MainMenu1;
     QMenu* Fichier1;
     QAction* Pays1;

@@ -17,7 +17,7 @@ namespace {
 
 const QString MessageAbsent = QString::fromUtf8(
     "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
-    "convertisseur compatible (voir converter/README.md) pour que cette option fonctionne.");
+    "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne.");
 
 std::string Bibliotheque(const std::string& dossier) { return dossier + "/libKartozaApi.so"; }
 

@@ -89,7 +89,7 @@ TEST(Boites, ChaqueTexteEntier) {
         {Genre::Message, "Plantage au chargement de Kartoza"},
         {Genre::Message,
          "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
-         "convertisseur compatible (voir converter/README.md) pour que cette option fonctionne."},
+         "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne."},
         // The two warnings of the import.
         {Genre::Avertissement, "Il n'y a pas de texte dans le Presse-Papier."},
         {Genre::Avertissement, "Le Presse-Papier est trop gros."},
@@ -142,7 +142,7 @@ TEST(Boites, CourtSurUneLigneLongACommeSoixanteCaracteres) {
     const Lecture longue = Montrer(
         {Genre::Message,
          "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
-         "convertisseur compatible (voir converter/README.md) pour que cette option fonctionne."});
+         "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne."});
     ASSERT_TRUE(longue.ouverte);
     EXPECT_GE(longue.besoin.height(), 3 * mesure.height());
     EXPECT_LE(longue.taille.width(), mesure.averageCharWidth() * 75);

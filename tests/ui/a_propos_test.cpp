@@ -24,7 +24,7 @@ TEST_F(TestFenetre, AProposDonneVersionLicenceEtBibliotheques) {
     const QString texte = ui.Messages.value(0);
     const QStringList lignes = texte.split(QLatin1Char('\n'));
     EXPECT_EQ(lignes.value(0), QStringLiteral("Calculatrice d'altitude 1.0.0"));
-    EXPECT_TRUE(texte.contains(QStringLiteral("GNU GPL,\nversion 3 ou ultérieure"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("GNU GPL, version 3 ou ultérieure"))) << texte.toStdString();
     EXPECT_TRUE(lignes.contains(QStringLiteral("Qt ") + QString::fromUtf8(qVersion()))) << texte.toStdString();
     EXPECT_TRUE(lignes.last().startsWith(QStringLiteral("PROJ "))) << texte.toStdString();
     // Nothing else changed: no country asked for, still in identical mode.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -54,14 +55,19 @@ protected:
 
 TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_FALSE(form->Carte1->isEnabled());
-    EXPECT_EQ(form->Carte1->text(), "Carte ...");
+    EXPECT_EQ(form->Carte1->text(), "&Carte ...");
     ChargerPaysEssai();
     EXPECT_TRUE(form->Carte1->isEnabled());
     TCarte& carte = Ouvrir();
     EXPECT_EQ(carte.windowTitle(), "Carte du pays");
     EXPECT_TRUE(carte.isVisible());
     EXPECT_FALSE(carte.isModal());
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
+    // On the screen and no larger than it (the offscreen frame, unknown to the main window here, aside).
+    const QRect zone = carte.screen()->availableGeometry();
+    EXPECT_TRUE(zone.contains(carte.geometry().topLeft()));
+    EXPECT_LE(carte.width(), zone.width());
+    EXPECT_LE(carte.height(), zone.height());
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisible");
     EXPECT_FALSE(carte.ImageApercu().isNull());
     EXPECT_EQ(carte.ImageApercu().size(), QSize(512, 256));
     // The main window still answers, and the same map comes back on the next opening.
@@ -75,6 +81,30 @@ TEST_F(TestCarte, OuverteDepuisLeMenuUneFoisLePaysCharge) {
     EXPECT_FALSE(form->Carte1->isEnabled());
     EXPECT_EQ(carte.Apercu(), nullptr);
     EXPECT_EQ(carte.Etat->text(), "Aucun pays chargé");
+}
+
+// Where the map goes beside the main window: the screen's free area, the main window's outer rectangle
+// and the map's outer size give the map's outer rectangle.
+TEST(PlacementCarte, ACoteDeLaFenetreEtEntiereSurLEcran) {
+    const struct {
+        QRect zone, voisine;
+        QSize exterieur;
+        QRect attendu;
+    } cas[] = {
+        // Room on the right: beside it, at its height.
+        {{0, 0, 1920, 1080}, {192, 107, 374, 370}, {722, 626}, {566, 107, 722, 626}},
+        // No room on the right, room on the left.
+        {{0, 0, 1280, 1024}, {800, 100, 374, 370}, {722, 626}, {78, 100, 722, 626}},
+        // Room on neither side: against the right edge, over the main window; lifted to fit in height.
+        {{0, 0, 1024, 768}, {192, 300, 374, 370}, {722, 626}, {302, 142, 722, 626}},
+        // Taller than the area: its height, against its right edge (a panel takes the top 24 rows).
+        {{0, 24, 800, 576}, {192, 107, 374, 370}, {722, 626}, {78, 24, 722, 576}},
+        // A second screen on the right: its own edges count.
+        {{1920, 0, 1280, 1024}, {2900, 0, 374, 370}, {722, 626}, {2178, 0, 722, 626}},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(PlacementACote(c.voisine, c.exterieur, c.zone), c.attendu) << c.voisine.x() << "," << c.voisine.y();
+    }
 }
 
 TEST_F(TestCarte, SousLaSourisLesCoordonneesEtLAltitude) {
@@ -203,7 +233,7 @@ TEST_F(TestCarte, DallesEndommageeEtAbsente) {
     QFile::remove(DossierDalles(fichier) + "/TAC01.dem");
     Charger(fichier);
     TCarte& carte = Ouvrir();
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 1 lues, 1 sans fichier, 1 illisibles");
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 1 lue, 1 sans fichier, 1 illisible");
     QString bulle;
     const QPointF endommagee = Ecran(carte, XMinEssai + 300 * PasEssai, 205000);
     EXPECT_EQ(carte.TexteSurvol(endommagee.x(), endommagee.y(), &bulle),
@@ -226,14 +256,16 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     carte.DelaiProgression = 0;
     carte.DefinirPays(form->Pays.get());
     EXPECT_TRUE(carte.EnConstruction());
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
     QCoreApplication::processEvents();
     EXPECT_FALSE(carte.Progression->isHidden());
     EXPECT_EQ(carte.Progression->value(), 1);
     EXPECT_EQ(carte.Progression->maximum(), 2);
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(carte.Progression->isHidden());
-    EXPECT_EQ(carte.Etat->text(), "Aperçu interrompu : 1 dalles lues sur 2");
+    EXPECT_EQ(carte.Etat->text(), "Aperçu interrompu : 1 dalle lue sur 2");
     EXPECT_EQ(carte.Apercu()->Etat(1, 0), EtatDalle::EnAttente);
     // The tile not read is still there under the mouse.
     const QPointF point = Ecran(carte, XMinEssai + 300 * PasEssai, YMinEssai);
@@ -247,7 +279,8 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     ASSERT_TRUE(carte.ImageApercu().isNull());
     carte.Annuler->click();
     EXPECT_FALSE(carte.EnConstruction());
-    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisibles");
+    EXPECT_EQ(carte.Etat->text(), "Dalles : 2 lues, 0 sans fichier, 0 illisible");
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(carte.ImageApercu().size(), QSize(512, 256));
     EXPECT_NE(carte.ImageApercu().pixel(300, 100), CouleurDalleEnAttente);
 }

@@ -9,6 +9,7 @@
 
 #include "fenetre_essai.h"
 #include "ui/dessin_cellules.h"
+#include "ui/ligne_resume.h"
 
 namespace {
 // Lines of the list. Their altitudes (Linéariser ticked): A 500, B 501, C 524 (523.75 bilinear, 522 nearest).
@@ -318,4 +319,38 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     EXPECT_EQ(form->ResultatsListe[1].Nom, "Absente");
     EXPECT_EQ(form->ResultatsListe[1].Statut, StatutVerification::DalleAbsente);
     EXPECT_DOUBLE_EQ(form->ResultatsListe[1].XModele, 115000);
+}
+
+// The summary keeps to two lines at the window's width, so that the grid keeps its rows: a longer one
+// ends with an ellipsis and shows whole in its tooltip; a short one is shown as it is.
+TEST(LigneResume, DeuxLignesAuPlusEtLeTexteEntierEnBulle) {
+    const QString court = QStringLiteral("4 cavités : 1 à 100 m près, 0 au-delà, 2 sans valeur.");
+    const QString longue = QStringLiteral(
+        "30 cavités : 1 à 100 m près, 29 au-delà, 0 sans valeur. Erreur médiane : 150.5 m. L'erreur médiane est "
+        "grande et peu dispersée : toute la liste est peut-être décalée (datum, unité ou système de coordonnées).");
+    TLigneResume ligne;
+    ligne.resize(360, 100);
+    ligne.show();
+    QCoreApplication::processEvents();
+    const int hauteurLigne = ligne.fontMetrics().lineSpacing();
+    for (const QString& texte : {court, longue}) {
+        ligne.DefinirTexte(texte);
+        const QRect besoin = ligne.fontMetrics().boundingRect(ligne.contentsRect(),
+                                                              ligne.wordWrap() ? Qt::TextWordWrap : 0, ligne.text());
+        EXPECT_LE(besoin.width(), ligne.contentsRect().width()) << texte.toStdString();
+        EXPECT_LE(besoin.height(), TLigneResume::MaxLignes * hauteurLigne + 1) << texte.toStdString();
+        EXPECT_EQ(ligne.Complet(), texte);
+    }
+    EXPECT_TRUE(ligne.text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(ligne.text().startsWith(QStringLiteral("30 cavités : 1 à 100 m près")));
+    EXPECT_EQ(ligne.toolTip(), longue);
+    ligne.DefinirTexte(court);
+    EXPECT_EQ(ligne.text(), court);
+    EXPECT_TRUE(ligne.toolTip().isEmpty());
+    // Wider, the long text shows whole again.
+    ligne.DefinirTexte(longue);
+    ligne.resize(2000, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ligne.text(), longue);
+    EXPECT_TRUE(ligne.toolTip().isEmpty());
 }

@@ -1,0 +1,66 @@
+// The file dialogs, shown for real offscreen in French: every column shows its whole header, inside the view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QTreeView>
+#include <functional>
+
+#include "boite_modale.h"
+#include "interaction/interaction.h"
+
+TEST(DialoguesFichiers, ChaqueColonneMontreSonEnteteEntier) {
+    QTranslator traductions;
+    ASSERT_TRUE(traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QApplication::installTranslator(&traductions);
+    InteractionQt interaction;
+    const QString depart = QDir::tempPath();
+    const std::function<void()> dialogues[] = {
+        [&] { interaction.ChoisirFichier(nullptr, QStringLiteral("Choix du pays"), depart, QStringLiteral("*.ctp")); },
+        [&] { interaction.ChoisirFichierEnregistrement(nullptr, QStringLiteral("Enregistrer l'image"), depart,
+                                                       QStringLiteral("*.png")); },
+        [&] { interaction.ChoisirDossier(nullptr, depart); },
+    };
+    for (const auto& dialogue : dialogues) {
+        QStringList coupes;
+        int colonnes = 0, largeurColonnes = 0, largeurVue = 0;
+        RepondreBoite(dialogue, [&](QWidget& boite) {
+            if (auto* vue = boite.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                QHeaderView* entete = vue->header();
+                colonnes = entete->count();
+                // All of the columns inside the view, none cut by its edge.
+                largeurColonnes = entete->length();
+                largeurVue = vue->viewport()->width();
+                for (int c = 0; c < entete->count(); ++c) {
+                    const QString texte = entete->model()->headerData(c, Qt::Horizontal).toString();
+                    if (entete->sectionSize(c) < entete->sectionSizeHint(c)) coupes << texte;
+                }
+            }
+            static_cast<QDialog&>(boite).reject();
+        });
+        EXPECT_EQ(colonnes, 4);
+        EXPECT_LE(largeurColonnes, largeurVue);
+        EXPECT_TRUE(coupes.isEmpty()) << coupes.join(QStringLiteral(", ")).toStdString();
+    }
+    QApplication::removeTranslator(&traductions);
+}
+
+// A name typed without the extension gets it before the dialog checks for a file to replace.
+TEST(DialoguesFichiers, LEnregistrementAjouteLExtensionDuFiltre) {
+    InteractionQt interaction;
+    QString suffixe;
+    RepondreBoite(
+        [&] {
+            interaction.ChoisirFichierEnregistrement(nullptr, QStringLiteral("Enregistrer l'image"), QDir::tempPath(),
+                                                     QStringLiteral("Image PNG (*.png)"));
+        },
+        [&](QWidget& boite) {
+            if (auto* dialogue = qobject_cast<QFileDialog*>(&boite)) suffixe = dialogue->defaultSuffix();
+            static_cast<QDialog&>(boite).reject();
+        });
+    EXPECT_EQ(suffixe, "png");
+}
