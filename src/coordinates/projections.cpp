@@ -4,6 +4,7 @@
 #include "coordinates/projections.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
@@ -11,23 +12,26 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <initializer_list>
 
 #include "coordinates/radio_group.h"
+#include "interaction/interaction.h"
 
 TChoix_projection* Choix_projection = nullptr;
 
 namespace {
 const QString CaptionBase = QStringLiteral("Système de coordonnées - ");
+// The form's client area; the dialog grows wider for a long caption, its controls centred in it.
+constexpr int LargeurForme = 329, HauteurForme = 214;
 }
 
 TChoix_projection::TChoix_projection(Interaction& interaction, QWidget* parent, std::string dossierConvertisseur)
     : QDialog(parent), TSystemesCoordonnees(interaction, std::move(dossierConvertisseur)) {
     setObjectName(QStringLiteral("Choix_projection"));
-    setWindowTitle(CaptionBase);
     // A close button only: the caption keeps the frame's width for its text.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(329, 214);
+    setFixedSize(LargeurForme, HauteurForme);
     // The form's 11-pixel font, as the main window's, so that every caption fits its control.
     QFont police = font();
     police.setPixelSize(11);
@@ -68,6 +72,8 @@ TChoix_projection::TChoix_projection(Interaction& interaction, QWidget* parent, 
     Metrique->setGeometry(16, 64, 185, 57);
 
     for (TRadioGroup* groupe : {Origine, Unite, Metrique}) groupe->SetItemIndex(0);
+    // Once the controls exist, since each caption sizes the dialog and places them.
+    setWindowTitle(CaptionBase);
 
     // Tab order: the buttons, the list, then the radio groups item by item.
     QWidget* precedent = OKBtn;
@@ -177,6 +183,21 @@ void TChoix_projection::OKBtnClick() {
         SystemeCourant->CodeUnite = Unite->ItemIndex();
         SystemeCourant->CodeOrigine = Origine->ItemIndex() + 1;
     }
+}
+
+void TChoix_projection::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) AjusterLargeur();
+}
+
+void TChoix_projection::AjusterLargeur() {
+    // The frame draws the caption in the application's font, not in the form's smaller one.
+    const int largeur = std::max(LargeurForme, LargeurPourTitre(windowTitle(), QApplication::font(this)));
+    const int decalage = (largeur - LargeurForme) / 2;
+    const std::initializer_list<QWidget*> controles{Bevel1, OKBtn, CancelBtn, Systeme, Origine, Unite, Metrique};
+    for (QWidget* controle : controles) controle->move(controle->x() + decalage - decalage_, controle->y());
+    decalage_ = decalage;
+    setFixedSize(largeur, HauteurForme);
 }
 
 void TChoix_projection::showEvent(QShowEvent* event) {

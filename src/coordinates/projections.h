@@ -42,10 +42,17 @@ public:
     void FormDestroy();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The list "Systeme" follows the catalogue as it is read.
     void ListeVidee() override;
     void LibelleAjoute(const std::string& libelle) override;
+
+private:
+    // Client width max(form width, what the caption needs), the controls centred in it as a block.
+    void AjusterLargeur();
+    // How far right of their form bounds the controls stand.
+    int decalage_ = 0;
 };
 
 // The single dialog object of the run, or none before it is created and after it is destroyed.

@@ -66,8 +66,7 @@ private:
             etiquette->setText(texte);
         }
         // At least as wide as the caption needs, so that the frame does not cut it.
-        const int largeurTitre = QFontMetrics(font()).horizontalAdvance(windowTitle()) + MargeTitre;
-        largeur = std::max(largeur, std::min(largeurTitre, largeurMax));
+        largeur = std::max(largeur, std::min(LargeurPourTitre(windowTitle(), font()), largeurMax));
         etiquette->setWordWrap(largeurTexte > largeur);
         etiquette->setMinimumWidth(largeur + 1);
         layout()->activate();
@@ -146,6 +145,10 @@ std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QStr
 }
 
 int InteractionQt::Executer(QDialog& dialogue) { return dialogue.exec(); }
+
+int LargeurPourTitre(const QString& titre, const QFont& police) {
+    return QFontMetrics(police).horizontalAdvance(titre) + MargeTitre;
+}
 
 QString TexteRapport(std::string_view message) {
     QString texte = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));

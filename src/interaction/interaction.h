@@ -6,6 +6,7 @@
 #include <string_view>
 
 class QDialog;
+class QFont;
 class QWidget;
 
 class Interaction {
@@ -42,6 +43,10 @@ public:
     std::optional<QString> ChoisirDossier(QWidget* parent, const QString& depart) override;
     int Executer(QDialog& dialogue) override;
 };
+
+// The width a window needs so that its frame shows that caption whole: the caption's text in that font,
+// plus room for the frame's icon and buttons.
+int LargeurPourTitre(const QString& titre, const QFont& police);
 
 // The text of the default error report: the message, with a full stop appended when its last character
 // sorts after the full stop.

@@ -1,6 +1,7 @@
 // The coordinate-system dialog: its form, the mapping between its controls and a record, showing,
 // confirming and cancelling. The dialogs are shown through the test interaction, never blocking.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
@@ -13,6 +14,16 @@
 namespace {
 // Catalogue positions: 0 the model (projected), 1 geographic, 2 projected.
 constexpr int32_t Modele = 0, Geographique = 1, Projete = 2;
+
+// The controls' bounds in the 329 x 214 form.
+const struct {
+    const char* nom;
+    QRect bornes;
+} BornesForme[] = {
+    {"Bevel1", {8, 8, 313, 161}},   {"OKBtn", {79, 180, 75, 25}},   {"CancelBtn", {159, 180, 75, 25}},
+    {"Systeme", {48, 32, 145, 21}}, {"Origine", {208, 64, 105, 57}}, {"Unite", {16, 64, 185, 97}},
+    {"Metrique", {16, 64, 185, 57}},
+};
 }  // namespace
 
 class Dialogue : public TestCoordonnees {
@@ -31,6 +42,8 @@ protected:
         d->SystemeChange(d->Systeme);
     }
     bool Visible(QWidget* w) const { return w->isVisibleTo(d.get()); }
+    // A control's bounds in the 329-pixel form, which stands centred in the dialog's client area.
+    QRect Forme(QWidget* w) const { return w->geometry().translated(-(d->width() - 329) / 2, 0); }
 
     std::unique_ptr<TChoix_projection> d;
 };
@@ -38,21 +51,13 @@ protected:
 TEST_F(Dialogue, Formulaire) {
     EXPECT_EQ(d->objectName(), "Choix_projection");
     EXPECT_EQ(d->windowTitle(), "Système de coordonnées - ");
-    EXPECT_EQ(d->minimumSize(), QSize(329, 214));
-    EXPECT_EQ(d->maximumSize(), QSize(329, 214));
-    const struct {
-        const char* nom;
-        QRect bornes;
-    } controles[] = {
-        {"Bevel1", {8, 8, 313, 161}},   {"OKBtn", {79, 180, 75, 25}},   {"CancelBtn", {159, 180, 75, 25}},
-        {"Systeme", {48, 32, 145, 21}}, {"Origine", {208, 64, 105, 57}}, {"Unite", {16, 64, 185, 97}},
-        {"Metrique", {16, 64, 185, 57}},
-    };
-    for (const auto& c : controles) {
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    EXPECT_EQ(d->height(), 214);
+    for (const auto& c : BornesForme) {
         SCOPED_TRACE(c.nom);
         auto* w = d->findChild<QWidget*>(c.nom);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), c.bornes);
+        EXPECT_EQ(Forme(w), c.bornes);
     }
     EXPECT_FALSE(d->Systeme->isEditable());
     EXPECT_TRUE(d->OKBtn->isDefault());
@@ -88,6 +93,36 @@ TEST_F(Dialogue, Formulaire) {
         w = w->nextInFocusChain();
     } while (w != d->OKBtn);
     EXPECT_EQ(ordre, (QStringList{"OKBtn", "CancelBtn", "Systeme", "Origine", "Unite", "Metrique"}));
+}
+
+TEST_F(Dialogue, LargeurSelonLegende) {
+    // Client width 329 while the frame shows the caption whole, else just what the caption needs; height
+    // 214; the controls keep their form bounds, centred as a block, and go back for a shorter caption.
+    const QFont police = QApplication::font(d.get());
+    const QString longue = QStringLiteral("Points à tester, dans le système de la liste des cavités du registre");
+    ASSERT_GT(LargeurPourTitre("Système de coordonnées - " + longue, police), 329);
+    ASSERT_LE(LargeurPourTitre("Système de coordonnées - A", police), 329);
+    const QString suffixes[] = {longue, QStringLiteral("A"), QStringLiteral("Modèle de terrain"), longue + longue,
+                                QStringLiteral("Points à tester"), QStringLiteral("A")};
+    for (const QString& suffixe : suffixes) {
+        SCOPED_TRACE(suffixe.toStdString());
+        TCoordSystem systeme{Projete, 5, 0};
+        Preparer(systeme, suffixe);
+        const int largeur = std::max(329, LargeurPourTitre(d->windowTitle(), police));
+        EXPECT_EQ(d->minimumSize(), QSize(largeur, 214));
+        EXPECT_EQ(d->maximumSize(), QSize(largeur, 214));
+        for (const auto& c : BornesForme)
+            EXPECT_EQ(d->findChild<QWidget*>(c.nom)->geometry(), c.bornes.translated((largeur - 329) / 2, 0)) << c.nom;
+        // Even margins beside the form's frame.
+        const QRect cadre = d->Bevel1->geometry();
+        EXPECT_LE(std::abs(cadre.left() - (largeur - 1 - cadre.right())), 1);
+    }
+    // Shown, it keeps that size.
+    TCoordSystem systeme{Projete, 5, 0};
+    Preparer(systeme, longue);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    EXPECT_EQ(d->size(), QSize(LargeurPourTitre(d->windowTitle(), police), 214));
 }
 
 TEST_F(Dialogue, GroupeRadio) {
@@ -297,7 +332,7 @@ TEST_F(Dialogue, AucunLibelleCoupe) {
     d->Systeme->showPopup();
     QAbstractItemView* liste = d->Systeme->view();
     EXPECT_GE(liste->viewport()->width(), liste->sizeHintForColumn(0));
-    EXPECT_EQ(d->Systeme->geometry(), QRect(48, 32, 145, 21));
+    EXPECT_EQ(Forme(d->Systeme), QRect(48, 32, 145, 21));
     d->Systeme->hidePopup();
     d->hide();
 }
