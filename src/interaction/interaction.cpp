@@ -16,8 +16,9 @@
 namespace {
 // About sixty characters a line: a long text wraps there, a short one keeps to its own width.
 constexpr int CaracteresParLigne = 60;
-// What the window frame adds beside the caption's text (icon, buttons), so that it is never cut.
-constexpr int MargeTitre = 80;
+// What the window frame adds beside the caption's text (icon, buttons; a frame that centres its caption
+// keeps the buttons' room on both sides), so that it is never cut.
+constexpr int MargeTitre = 110;
 // What a box holds beside its text and what the screen keeps around it, at most.
 constexpr int MargeEcran = 200;
 // The file dialogs' width, room for the name and the four columns' French texts.
@@ -147,7 +148,10 @@ std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QStr
 int InteractionQt::Executer(QDialog& dialogue) { return dialogue.exec(); }
 
 int LargeurPourTitre(const QString& titre, const QFont& police) {
-    return QFontMetrics(police).horizontalAdvance(titre) + MargeTitre;
+    // Measured in bold, as many window frames draw their caption (a bold text is never the narrower).
+    QFont gras = police;
+    gras.setBold(true);
+    return QFontMetrics(gras).horizontalAdvance(titre) + MargeTitre;
 }
 
 QString TexteRapport(std::string_view message) {

@@ -44,8 +44,8 @@ public:
     int Executer(QDialog& dialogue) override;
 };
 
-// The width a window needs so that its frame shows that caption whole: the caption's text in that font,
-// plus room for the frame's icon and buttons.
+// The width a window needs so that its frame shows that caption whole: the caption's text in that font
+// made bold, plus room for the frame's icon and buttons.
 int LargeurPourTitre(const QString& titre, const QFont& police);
 
 // The text of the default error report: the message, with a full stop appended when its last character
