@@ -13,10 +13,11 @@
 
 // ---- TCarre ----
 
-TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+template <class D>
+void TCarre::Remplir(D&& Decoder) {
     try {
         const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
-        LireDalle(NomFichier, GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
+        Decoder(GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
         for (int J = 0; J < CoteCarre; ++J)
             for (int I = 0; I < CoteCarre; ++I)
                 Valeurs[J * CoteCarre + I] = grille[J * CoteGrilleFichier + I];
@@ -24,6 +25,15 @@ TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre *
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
     }
+}
+
+TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+    Remplir([&](GrilleFichier grille) { LireDalle(NomFichier, grille); });
+}
+
+TCarre::TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier)
+    : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+    Remplir([&](GrilleFichier grille) { DecoderDalle(Octets, grille); });
 }
 
 TCarre::~TCarre() = default;

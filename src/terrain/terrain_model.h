@@ -16,6 +16,8 @@ public:
     // Reads and decodes the tile file. A file that can't be read or decoded gives a failed tile: the
     // constructor still returns, and every Cellule then raises "Fichier d'altitude illisible : " + path.
     explicit TCarre(const std::string& NomFichier);
+    // The same from the bytes of a whole tile file already in memory; NomFichier names it in the message.
+    TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier);
     virtual ~TCarre();
     TCarre(const TCarre&) = delete;
     TCarre& operator=(const TCarre&) = delete;
@@ -28,6 +30,10 @@ public:
     std::unique_ptr<uint16_t[]> Valeurs;
 
 private:
+    // Decodes through Decoder (which fills a grid of the file's 258 x 258 values) into Valeurs, or leaves
+    // the tile failed.
+    template <class D>
+    void Remplir(D&& Decoder);
     [[noreturn]] void EchecCellule(int64_t k) const;
     std::string NomFichier_;
 };
