@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,14 @@ struct Environnement {
         "600000,2200000");
 };
 
-// A system chosen by the code: one of the list's names, the model's definition string, or the input's text
-// itself (a definition string when it parses as one, any other name otherwise).
+// A system chosen by the code: one of eight of the list's systems (geographic on three datums, Lambert 93,
+// a CC zone, two NTF Lambert zones, UTM), the model's definition string, or the input's text itself (a
+// definition string when it parses as one, any other name otherwise). Fewer pairs than the library keeps
+// transformations: the run is not spent remaking them from PROJ's database.
 std::string Systeme(const Environnement& env, uint8_t code, std::string_view texte) {
-    const size_t n = env.systemes.size();
-    if (code % (n + 2) < n) return env.systemes[code % (n + 2)];
+    static constexpr size_t Choisis[] = {0, 2, 3, 4, 8, 15, 17, 19};
+    constexpr size_t n = std::size(Choisis);
+    if (code % (n + 2) < n) return env.systemes.at(Choisis[code % (n + 2)]);
     if (code % (n + 2) == n) return env.modele;
     return std::string(texte.substr(0, texte.find('\0')));
 }

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     const std::string definition =
         "!DEM=Lambert II étendu,4,NTF,-1,6378249.2,6356515.00,46.8d,45.898918889d,47.696014444d,"
         "2.337229167d,600000,2200000";
-    Ecrire(racine / "convertisseur", "definition.txt", conversion(definition, 0, 22, 2, 5, 1, 0, 11 * 4096, 10 * 4096));
-    Ecrire(racine / "convertisseur", "nom.txt", conversion("LAMB93", 15, 0, 5, 0, 0, 1, 30000, 7000));
+    Ecrire(racine / "convertisseur", "definition.txt", conversion(definition, 0, 9, 2, 5, 1, 0, 11 * 4096, 10 * 4096));
+    Ecrire(racine / "convertisseur", "nom.txt", conversion("LAMB93", 5, 0, 5, 0, 0, 1, 30000, 7000));
     return 0;
 }

@@ -19,8 +19,7 @@ void TCarre::Remplir(D&& Decoder) {
         const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
         Decoder(GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
         for (int J = 0; J < CoteCarre; ++J)
-            for (int I = 0; I < CoteCarre; ++I)
-                Valeurs[J * CoteCarre + I] = grille[J * CoteGrilleFichier + I];
+            std::copy_n(&grille[J * CoteGrilleFichier], CoteCarre, &Valeurs[J * CoteCarre]);
     } catch (...) {
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
@@ -68,7 +67,7 @@ TPays::TPays(const std::string& NomFichier) : TPays(LecteurLignes(NomFichier, Ta
 
 TPays::TPays(std::span<const uint8_t> Octets) : TPays(LecteurLignes(std::vector<uint8_t>(Octets.begin(), Octets.end()))) {}
 
-TPays::TPays(LecteurLignes&& lecteur) : CheminDalle(MaxDalles), Dalle(MaxDalles) {
+TPays::TPays(LecteurLignes&& lecteur) {
     auto entier = [&] { return TexteVersEntier(Valeur(lecteur.Lire())); };
     auto texte = [&] { return Valeur(lecteur.Lire()); };
 
@@ -163,6 +162,10 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
         // A code outside the grid would stand for another tile of the country: not registered.
         if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
         DallePresente[k] = true;
+        if (CheminDalle.size() <= static_cast<size_t>(k)) {
+            CheminDalle.resize(static_cast<size_t>(k) + 1);
+            Dalle.resize(static_cast<size_t>(k) + 1);
+        }
         CheminDalle[k] = D + SeparateurChemin + entree.Nom;
     }
     for (const EntreeDossier& entree : entrees)

@@ -63,7 +63,8 @@ public:
     std::string NomProjection, Angle1, Angle2, Angle3, Angle4, Parametre1, Parametre2, DemiGrandAxe,
         Excentricite, PrefixeDalles, DossierDalles;
 
-    // Tile tables, indexed by tile index (row * NbColonnes + column).
+    // Tile tables, indexed by tile index (row * NbColonnes + column). CheminDalle and Dalle reach only as
+    // far as the highest tile found: their entries count only where DallePresente is set.
     std::array<bool, MaxDalles> DallePresente{};
     std::vector<std::string> CheminDalle;
     std::array<bool, MaxDalles> DalleChargee{};
