@@ -84,9 +84,11 @@ int main(int argc, char** argv) {
            std::string("\x03\x00\x00\x00\x00\x0a", 6) +
                "Luxembourg\t49,6116\t6,1319\t289\r\nNord\t49,65\t6,05\t350\r\nSud\t49,52\t5,98\t400\r\nLoin\t48\t2\t50\r\n");
     std::string grande("\x01\x00\x00\x00\x00\x00", 6);
-    for (int k = 0; grande.size() < 32700; ++k)
+    for (int k = 0; grande.size() < 32768; ++k)
         grande += "Cavite " + std::to_string(k) + "\t" + std::to_string(850000 + (k * 977) % 38400) + "\t" +
                   std::to_string(2500000 + (k * 593) % 25600) + "\t" + std::to_string(300 + k % 400) + "\r\n";
+    // 32768 bytes: libFuzzer takes the largest seed as its length limit when none is given.
+    grande.resize(32768);
     Ecrire(racine / "liste", "grande.txt", grande);
 
     // The model's definition string, then the registry key's text (fuzz_catalogue.cpp): texts with and
