@@ -1,12 +1,12 @@
 // The cave list's import and check through the main window: the largest list (31998 characters, over a
-// thousand rows) over 300 tiles not yet decoded, and a list of 1000 caves in WGS 84 converted by the
-// conversion library on PROJ.
+// thousand rows) over 300 tiles not yet decoded, with the heap it leaves in use, and a list of 1000 caves
+// in WGS 84 converted by the conversion library on PROJ.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "coordinates/projections.h"
-#include "dalle/ecriture_dalle.h"
 #include "choix_systeme.h"
 #include "interaction_test.h"
+#include "pays_essai.h"
+#include "terrain/terrain_model.h"
 #include "ui/grille_cavites.h"
 #include "ui/principale.h"
 
@@ -27,17 +28,6 @@ namespace {
 // is 500 + i % 1000 + j % 700.
 QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, int32_t yMin, int32_t pas,
                   int colonnes, int lignes) {
-    const QString dossier = racine.filePath(nom);
-    QDir().mkpath(dossier);
-    std::vector<uint16_t> valeurs(CoteGrilleFichier * CoteGrilleFichier);
-    for (int c = 0; c < colonnes; ++c)
-        for (int r = 0; r < lignes; ++r) {
-            for (int J = 0; J < CoteGrilleFichier; ++J)
-                for (int I = 0; I < CoteGrilleFichier; ++I)
-                    valeurs[J * CoteGrilleFichier + I] = static_cast<uint16_t>(500 + (c * 256 + I) % 1000 + (r * 256 + J) % 700);
-            EcrireFichier((dossier + "/").toStdString() + NomDalle("B", c, r),
-                          EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
-        }
     DescriptionPays pays;
     pays.XMin = xMin;
     pays.YMin = yMin;
@@ -45,9 +35,9 @@ QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, in
     pays.XMax = xMin + (colonnes * 256 - 1) * pas;
     pays.YMax = yMin + (lignes * 256 - 1) * pas;
     pays.PrefixeDalles = "B";
-    const QString fichier = dossier + "/" + nom + ".ctp";
-    EcrireFichier(fichier.toStdString(), EncoderFichierPays(pays));
-    return fichier;
+    const QString dossier = racine.filePath(nom);
+    return QString::fromStdString(EcrirePays((dossier + "/" + nom + ".ctp").toStdString(), dossier.toStdString(), pays,
+                                             [](int i, int j) { return 500 + i % 1000 + j % 700; }));
 }
 
 void Charger(TForm1& form, InteractionTest& ui, const QString& fichier) {
@@ -81,16 +71,27 @@ void BM_ListeLaPlusGrande(benchmark::State& state) {
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
     InteractionTest ui;
+    size_t tas = 0, dalles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TForm1>(ui);  // a new country: its 300 tiles are decoded again
         Charger(*form, ui, fichier);
+        const size_t avant = mallinfo2().uordblks;
         state.ResumeTiming();
         form->Button3Click();
         state.PauseTiming();
+        tas = mallinfo2().uordblks - avant;
+        dalles = 0;
+        for (bool chargee : form->Pays->DalleChargee) dalles += chargee;
         form.reset();
         state.ResumeTiming();
     }
+    // The heap the check leaves in use (glibc's allocator; a sanitizer's replacement reports 0): the
+    // decoded tiles, and beyond them the grid's cells and the allocator's bookkeeping, about 1.5 MiB.
+    state.counters["dalles"] = static_cast<double>(dalles);
+    state.counters["tas_Mio"] = static_cast<double>(tas) / (1 << 20);
+    state.counters["tas_hors_dalles_Mio"] =
+        (static_cast<double>(tas) - static_cast<double>(dalles * 65536 * sizeof(uint16_t))) / (1 << 20);
     state.counters["lignes"] = lignes;
     state.counters["lignes/s"] = benchmark::Counter(lignes, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -5,7 +5,6 @@
 //                                     so that another tool can be timed on the same tree.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,31 +15,16 @@
 #include <vector>
 
 #include "dossier_temporaire.h"
+#include "pays_essai.h"
 #include "platform/fichiers.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int64_t OctetsDecodes = 258 * 258 * 2;  // the values of one tile, as 16-bit numbers
-
-// Terrain-like values: smooth relief, a little noise, a flat lake where it dips low.
-std::vector<uint16_t> Relief(uint32_t graine) {
-    std::mt19937 hasard(graine);
-    std::vector<uint16_t> g(258 * 258);
-    const double phase = graine % 17;
-    for (int j = 0; j < 258; ++j)
-        for (int i = 0; i < 258; ++i) {
-            double v = 600 + 250 * std::sin((i + phase) / 37.0) * std::cos((j - phase) / 53.0) + 0.8 * (i + j);
-            v = std::max(v, 450.0) + (v > 450.0 ? static_cast<int>(hasard() % 7) - 3 : 0);
-            g[size_t(j) * 258 + i] = static_cast<uint16_t>(v);
-        }
-    return g;
-}
-
-// A folder under the temporary directory, removed at the end.
 
 void Ecrire(const fs::path& chemin, const std::vector<uint8_t>& octets) {
     fs::create_directories(chemin.parent_path());
@@ -48,7 +32,7 @@ void Ecrire(const fs::path& chemin, const std::vector<uint8_t>& octets) {
 }
 
 std::vector<uint8_t> FichierRelief(uint32_t graine) {
-    const std::vector<uint16_t> g = Relief(graine);
+    const Grille g = GrilleRelief(graine);
     return EncoderDalle(GrilleDalle(g.data(), g.size()));
 }
 
@@ -103,10 +87,8 @@ struct PaysCharge {
     explicit PaysCharge(int n) {
         DescriptionPays d;
         d.XMax = n * 256 - 1, d.YMax = n * 256 - 1, d.Pas = 1;
-        Ecrire(dossier.Chemin() / "pays.ctp", EncoderFichierPays(d));
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r)
-                Ecrire(dossier.Chemin() / "dalles" / NomDalle("T", c, r), FichierRelief(uint32_t(c * n + r)));
+        EcrirePaysParDalles(dossier.Chemin() / "pays.ctp", dossier.Chemin() / "dalles", d,
+                            [n](int c, int r) { return GrilleRelief(uint32_t(c * n + r)); });
         pays = std::make_unique<TPays>((dossier.Chemin() / "pays.ctp").string());
         pays->DossierDalles = (dossier.Chemin() / "dalles").string();
         pays->ChercherDalles();

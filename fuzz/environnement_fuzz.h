@@ -19,6 +19,10 @@ public:
     void Avertissement(const QString&) override {}
     void RapportErreur(const QString&) override {}
     std::optional<QString> ChoisirFichier(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> ChoisirFichierEnregistrement(QWidget*, const QString&, const QString&,
+                                                        const QString&) override {
+        return {};
+    }
     std::optional<QString> ChoisirDossier(QWidget*, const QString&) override { return {}; }
     int Executer(QDialog&) override { return 0; }
 };

@@ -14,12 +14,12 @@
 #include <string_view>
 
 #include "commun_fuzz.h"
+#include "dalle/ecriture_dalle.h"
 #include "liste/liste_cavites.h"
 #include "liste/tampon_import.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
 
 namespace {
 constexpr size_t TailleEntete = 6;
@@ -96,11 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const std::vector<TResultatCavite> resultats = VerifierListe(lignes, contexte);
     if (resultats.size() != lignes.size()) __builtin_trap();
     for (const TResultatCavite& r : resultats) {
-        const bool valeur = r.Statut == StatutCavite::Valeur || r.Statut == StatutCavite::DalleAbsente;
+        const bool valeur = r.Statut == StatutVerification::Valeur || r.Statut == StatutVerification::DalleAbsente;
         if (r.Erreur.empty() == valeur) __builtin_trap();
         if (valeur && (r.Altitude < 0 || r.Altitude > 65535 || !r.PointConnu)) __builtin_trap();
         // The damaged tile gives no value; its failure names it.
-        if (r.Statut == StatutCavite::Echec && r.Detail.starts_with("Fichier d'altitude illisible : ") &&
+        if (r.Statut == StatutVerification::Echec && r.Detail.starts_with("Fichier d'altitude illisible : ") &&
             !r.Detail.ends_with("FAC01.dem"))
             __builtin_trap();
         (void)Explication(r);

@@ -12,7 +12,7 @@
 #include "commun_fuzz.h"
 #include "runtime/erreurs.h"
 #include "terrain/terrain_model.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace fs = std::filesystem;
 

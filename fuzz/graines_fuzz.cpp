@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     if (argc != 2) return 2;
     fs::path racine = argv[1];
 
-    static std::array<uint16_t, 258 * 258> grille;
-    for (int j = 0; j < 258; ++j)
-        for (int i = 0; i < 258; ++i)
-            grille[j * 258 + i] = static_cast<uint16_t>(400 + 80 * std::sin(i / 17.0) + 60 * std::cos(j / 23.0) + (i * j) % 7);
+    static std::array<uint16_t, CoteGrilleFichier * CoteGrilleFichier> grille;
+    for (int j = 0; j < CoteGrilleFichier; ++j)
+        for (int i = 0; i < CoteGrilleFichier; ++i)
+            grille[j * CoteGrilleFichier + i] = static_cast<uint16_t>(400 + 80 * std::sin(i / 17.0) + 60 * std::cos(j / 23.0) + (i * j) % 7);
     Ecrire(racine / "dalle", "relief.dem", EncoderDalle(grille));
     grille.fill(1000);
     Ecrire(racine / "dalle", "plat.dem", EncoderDalle(grille));

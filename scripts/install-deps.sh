@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth
           clang-14 libclang-rt-14-dev
-          valgrind)
+          valgrind
+          dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream xdotool xclip)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

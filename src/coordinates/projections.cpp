@@ -3,11 +3,14 @@
 // in catalogue.cpp and convertisseur.cpp.
 #include "coordinates/projections.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "coordinates/radio_group.h"
 
@@ -21,8 +24,14 @@ TChoix_projection::TChoix_projection(Interaction& interaction, QWidget* parent, 
     : QDialog(parent), TSystemesCoordonnees(interaction, std::move(dossierConvertisseur)) {
     setObjectName(QStringLiteral("Choix_projection"));
     setWindowTitle(CaptionBase);
-    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    // A close button only: the caption keeps the frame's width for its text.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(329, 214);
+    // The form's 11-pixel font, as the main window's, so that every caption fits its control.
+    QFont police = font();
+    police.setPixelSize(11);
+    setFont(police);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -76,7 +85,11 @@ TChoix_projection::TChoix_projection(Interaction& interaction, QWidget* parent, 
         accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Systeme, &QComboBox::currentIndexChanged, this, [this] { SystemeChange(Systeme); });
+    connect(Systeme, &QComboBox::currentIndexChanged, this, [this] {
+        // The whole name of the chosen system, which the closed list may cut.
+        Systeme->setToolTip(Systeme->currentText());
+        SystemeChange(Systeme);
+    });
 
     SystemeChange(Systeme);
     FormCreate();
@@ -133,9 +146,19 @@ void TChoix_projection::FormCreate() { ConvertisseurCharge = false; }
 
 void TChoix_projection::FormDestroy() { LibererConvertisseur(); }
 
-void TChoix_projection::ListeVidee() { Systeme->clear(); }
+void TChoix_projection::ListeVidee() {
+    Systeme->clear();
+    Systeme->view()->setMinimumWidth(0);
+}
 
-void TChoix_projection::LibelleAjoute(const std::string& libelle) { Systeme->addItem(QString::fromStdString(libelle)); }
+void TChoix_projection::LibelleAjoute(const std::string& libelle) {
+    Systeme->addItem(QString::fromStdString(libelle));
+    // The open list as wide as its longest name needs; the closed box keeps its bounds.
+    QAbstractItemView* liste = Systeme->view();
+    const int largeur = liste->sizeHintForColumn(0) + 2 * liste->frameWidth() +
+                        liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    liste->setMinimumWidth(std::max(liste->minimumWidth(), largeur));
+}
 
 void TChoix_projection::FormShow() {
     Systeme->setFocus();

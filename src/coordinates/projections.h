@@ -20,7 +20,7 @@ class TChoix_projection : public QDialog, public TSystemesCoordonnees {
 public:
     // dossierConvertisseur: the folder of the conversion library and of its list of systems.
     explicit TChoix_projection(Interaction& interaction, QWidget* parent = nullptr,
-                               std::string dossierConvertisseur = KARTOZA_DIR_DEFAUT);
+                               std::string dossierConvertisseur = DossierConvertisseurParDefaut());
     ~TChoix_projection() override;
 
     TCoordSystem* SystemeCourant = nullptr;

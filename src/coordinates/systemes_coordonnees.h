@@ -21,6 +21,10 @@ struct TCoordSystem {
 
 inline constexpr int MaxSystemes = 50;
 
+// The folder in which the program looks for the conversion library and its list of systems, chosen when
+// the program is built.
+std::string DossierConvertisseurParDefaut();
+
 // An internal consistency rule of the coordinate systems: its message, module and line.
 struct TAssertion {
     std::string_view Message;

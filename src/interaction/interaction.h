@@ -20,6 +20,9 @@ public:
     // The file-open dialog; none when the user cancels.
     virtual std::optional<QString> ChoisirFichier(QWidget* parent, const QString& titre, const QString& depart,
                                                   const QString& filtre) = 0;
+    // The file-save dialog, which asks before replacing a file; none when the user cancels.
+    virtual std::optional<QString> ChoisirFichierEnregistrement(QWidget* parent, const QString& titre,
+                                                                const QString& depart, const QString& filtre) = 0;
     // The directory-choice dialog starting at a folder, with no way to create one; none when cancelled.
     virtual std::optional<QString> ChoisirDossier(QWidget* parent, const QString& depart) = 0;
     // Shows a dialog modally; QDialog::Accepted when the user confirmed it.
@@ -34,6 +37,8 @@ public:
     void RapportErreur(const QString& texte) override;
     std::optional<QString> ChoisirFichier(QWidget* parent, const QString& titre, const QString& depart,
                                           const QString& filtre) override;
+    std::optional<QString> ChoisirFichierEnregistrement(QWidget* parent, const QString& titre, const QString& depart,
+                                                        const QString& filtre) override;
     std::optional<QString> ChoisirDossier(QWidget* parent, const QString& depart) override;
     int Executer(QDialog& dialogue) override;
 };

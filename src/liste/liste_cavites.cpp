@@ -87,7 +87,7 @@ void DallesUtilisees(const TPays& pays, int32_t mode, const TPointModele& point,
     }
     const auto presente = std::find_if(dalles.begin(), dalles.end(), [](const TDalleDuPoint& d) { return d.Presente; });
     if (presente == dalles.end()) {
-        resultat.Statut = StatutCavite::DalleAbsente;
+        resultat.Statut = StatutVerification::DalleAbsente;
         resultat.Dalle = dalles.front().Nom;
         return;
     }
@@ -104,7 +104,7 @@ std::optional<int32_t> ErreurInversee(TContexteRecherche& contexte, double X, do
         if (!AltitudeModele(contexte, point)) return std::nullopt;
         TResultatCavite essai;
         DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, essai);
-        if (essai.Statut == StatutCavite::DalleAbsente || essai.PartielAbsente) return std::nullopt;
+        if (essai.Statut == StatutVerification::DalleAbsente || essai.PartielAbsente) return std::nullopt;
         const int32_t erreur = Soustraire(point.Altitude, TexteVersEntier(Z));
         if (std::abs(int64_t{erreur}) <= LimiteErreur) return erreur;
     } catch (const std::exception&) {
@@ -118,7 +118,7 @@ std::optional<double> LireReel(const std::string& texte, char champ, TResultatCa
     try {
         return TexteVersReel(texte);
     } catch (const std::exception& erreur) {
-        resultat.Statut = StatutCavite::NombreIllisible;
+        resultat.Statut = StatutVerification::NombreIllisible;
         resultat.Champ = champ;
         resultat.Detail = erreur.what();
         return std::nullopt;
@@ -138,7 +138,7 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     try {
         VersModele(contexte, *X, *Y, point);
     } catch (const std::exception& erreur) {
-        resultat.Statut = contexte.Pays ? StatutCavite::ConversionImpossible : StatutCavite::Echec;
+        resultat.Statut = contexte.Pays ? StatutVerification::ConversionImpossible : StatutVerification::Echec;
         resultat.Detail = erreur.what();
         return resultat;
     }
@@ -148,7 +148,7 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
 
     try {
         if (!AltitudeModele(contexte, point)) {
-            resultat.Statut = StatutCavite::HorsPays;
+            resultat.Statut = StatutVerification::HorsPays;
             if (const std::optional<int32_t> inversee = ErreurInversee(contexte, *X, *Y, ligne.Z)) {
                 resultat.InversionXY = true;
                 resultat.ErreurInversee = *inversee;
@@ -164,7 +164,7 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     try {
         Z = TexteVersEntier(ligne.Z);
     } catch (const std::exception& erreur) {
-        resultat.Statut = StatutCavite::NombreIllisible;
+        resultat.Statut = StatutVerification::NombreIllisible;
         resultat.Champ = 'Z';
         resultat.Detail = erreur.what();
         return resultat;
@@ -175,11 +175,11 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
         resultat.Detail = erreur.what();
         return resultat;
     }
-    resultat.Statut = StatutCavite::Valeur;
+    resultat.Statut = StatutVerification::Valeur;
     resultat.Altitude = point.Altitude;
     resultat.Erreur = std::to_string(resultat.ValeurErreur);
     DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, resultat);
-    if (resultat.Statut == StatutCavite::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur) {
+    if (resultat.Statut == StatutVerification::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur) {
         if (const std::optional<int32_t> inversee = ErreurInversee(contexte, *X, *Y, ligne.Z)) {
             resultat.InversionXY = true;
             resultat.ErreurInversee = *inversee;
@@ -233,9 +233,9 @@ TResumeListe Resumer(const std::vector<TLigneCavite>& lignes, const std::vector<
         if (l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty()) continue;
         ++resume.Cavites;
         const TResultatCavite& r = resultats[k];
-        if (r.Statut == StatutCavite::DalleAbsente) {
+        if (r.Statut == StatutVerification::DalleAbsente) {
             ++resume.SurDalleAbsente;
-        } else if (r.Statut != StatutCavite::Valeur) {
+        } else if (r.Statut != StatutVerification::Valeur) {
             ++resume.SansValeur;
         } else {
             ++(std::abs(int64_t{r.ValeurErreur}) > LimiteErreur ? resume.Eloignees : resume.Proches);
@@ -264,19 +264,19 @@ std::string Nombre(double x) {
 std::string Explication(const TResultatCavite& r) {
     std::string texte;
     switch (r.Statut) {
-        case StatutCavite::Valeur:
+        case StatutVerification::Valeur:
             texte = "Altitude du modèle : " + std::to_string(r.Altitude) + " m, dalle " + r.Dalle +
                     (r.ModeAltitude == 1 ? ", point le plus proche" : ", interpolation bilinéaire");
             if (r.PartielAbsente) texte += " ; des points voisins sur une dalle absente comptent pour 0";
             break;
-        case StatutCavite::DalleAbsente:
+        case StatutVerification::DalleAbsente:
             texte = "Dalle absente : altitude 0";
             if (!r.Dalle.empty()) texte += " (fichier attendu : " + r.Dalle + ")";
             break;
-        case StatutCavite::HorsPays: texte = "En dehors du pays choisi"; break;
-        case StatutCavite::ConversionImpossible: texte = "Échec de la conversion : " + r.Detail; break;
-        case StatutCavite::NombreIllisible: texte = std::string(1, r.Champ) + " illisible : " + r.Detail; break;
-        case StatutCavite::Echec: texte = r.Detail; break;
+        case StatutVerification::HorsPays: texte = "En dehors du pays choisi"; break;
+        case StatutVerification::ConversionImpossible: texte = "Échec de la conversion : " + r.Detail; break;
+        case StatutVerification::NombreIllisible: texte = std::string(1, r.Champ) + " illisible : " + r.Detail; break;
+        case StatutVerification::Echec: texte = r.Detail; break;
     }
     if (r.InversionXY)
         texte += "\nAvec X et Y inversés, l'erreur serait de " + std::to_string(r.ErreurInversee) + " m";

@@ -42,7 +42,7 @@ struct TPointModele {
 bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point);
 
 // Why a row got its value, or none.
-enum class StatutCavite {
+enum class StatutVerification {
     Valeur,                // an error value from a tile file
     DalleAbsente,          // an error value, from the altitude 0 of a tile without a file
     HorsPays,              // no value: the point lies outside the country
@@ -54,7 +54,7 @@ enum class StatutCavite {
 // What the check gives one row. A map or a report reads the row from here as well as the grid does.
 struct TResultatCavite {
     std::string Nom;
-    StatutCavite Statut = StatutCavite::Echec;
+    StatutVerification Statut = StatutVerification::Echec;
     std::string Erreur;    // the error column's text: the model's altitude minus Z, empty without a value
     int32_t ValeurErreur = 0;
     int32_t Altitude = 0;  // the model's altitude, for a value
@@ -79,7 +79,7 @@ struct TResultatCavite {
 // Checks every row on its own: a row that can't be checked gets no value, and the reason in its status.
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte);
 
-// The limit of the design's red rule: an error whose magnitude is over this is shown in red.
+// The limit of the red rule: an error whose magnitude is over this is shown in red.
 inline constexpr int32_t LimiteErreur = 100;
 
 // The list as a whole: counts of the rows that hold anything, and the median of the values from tiles.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <utility>
 #include <fcntl.h>
@@ -60,8 +59,8 @@ std::string Taille(size_t octets) {
     return octets % Mo == 0 && octets > 0 ? std::to_string(octets / Mo) + " Mo" : std::to_string(octets) + " octets";
 }
 
-struct FermerFichier {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct FermerDescripteur {
+    void operator()(const int* descripteur) const { ::close(*descripteur); }
 };
 }  // namespace
 
@@ -75,26 +74,25 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
     // (which would wait for a writer) or a device (which never ends) under a tile's name can't hang the read.
     const int descripteur = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descripteur < 0) LeverErreurFichier(errno);
-    std::unique_ptr<std::FILE, FermerFichier> f(::fdopen(descripteur, "rb"));
-    if (!f) {
-        const int code = errno;
-        ::close(descripteur);
-        LeverErreurFichier(code);
-    }
+    const std::unique_ptr<const int, FermerDescripteur> fermeture(&descripteur);
     struct stat etat {};
     if (::fstat(descripteur, &etat) != 0) LeverErreurFichier(errno);
     if (!S_ISREG(etat.st_mode)) LeverErreurFichier(EISDIR);
-    std::vector<uint8_t> octets;
+    // Read straight into the result, at most taille bytes, with one byte of room beyond the size found (within
+    // the limit), so that the read that finds the end is the second one; a file that grows meanwhile is read to
+    // its end or to the limit all the same.
     const auto tailleFichier = static_cast<uint64_t>(std::max<off_t>(etat.st_size, 0));
-    octets.reserve(static_cast<size_t>(std::min<uint64_t>(tailleFichier, taille)));
-    uint8_t tampon[1 << 16];
-    errno = 0;
-    while (octets.size() < taille) {
-        const size_t lus = std::fread(tampon, 1, std::min(sizeof tampon, taille - octets.size()), f.get());
-        if (lus == 0) break;
-        octets.insert(octets.end(), tampon, tampon + lus);
+    std::vector<uint8_t> octets(static_cast<size_t>(std::min<uint64_t>(tailleFichier + 1, taille)));
+    size_t lus = 0;
+    while (lus < taille) {
+        if (lus == octets.size()) octets.resize(std::min(taille, std::max<size_t>(2 * octets.size(), 4096)));
+        const ssize_t n = ::read(descripteur, octets.data() + lus, octets.size() - lus);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) LeverErreurFichier(errno);
+        if (n == 0) break;
+        lus += static_cast<size_t>(n);
     }
-    if (std::ferror(f.get())) LeverErreurFichier(errno != 0 ? errno : EIO);
+    octets.resize(lus);
     return octets;
 }
 

@@ -11,15 +11,27 @@ inline constexpr int TailleTamponLigne = 65001;  // bytes of each of the two wor
 
 // The caller's grid of one tile file's values: file row j, value i at j * 258 + i.
 using GrilleFichier = std::span<uint16_t, CoteGrilleFichier * CoteGrilleFichier>;
+// The values that a tile keeps: value I of file row J at J * 256 + I, for I and J from 0 to 255.
+using ValeursCarre = std::span<uint16_t, CoteCarre * CoteCarre>;
+
+// Where a read puts the values: the whole grid of the file, or only the values that a tile keeps (file
+// rows 256 and 257 and values 256 and 257 of every row are then decoded and checked all the same).
+class DestinationDalle {
+public:
+    DestinationDalle(GrilleFichier Grille) : Debut(Grille.data()), Cote(CoteGrilleFichier) {}
+    DestinationDalle(ValeursCarre Valeurs) : Debut(Valeurs.data()), Cote(CoteCarre) {}
+    uint16_t* Debut;
+    int Cote;  // values per row and rows kept
+};
 
 // Reads the named tile file into the caller's grid.
 // Raises the platform's file error when the file can't be read, and the assertion failure
 // "Ligne sans 258 colonnes (formatVista, ligne 111)" for a damaged row; never reads or writes out of bounds.
-void LireDalle(const std::string& NomFichier, GrilleFichier Grille);
+void LireDalle(const std::string& NomFichier, DestinationDalle Destination);
 
 // Decodes the bytes of a whole tile file, header included, into the caller's grid; fails as LireDalle does
 // for a damaged row.
-void DecoderDalle(std::span<const uint8_t> Octets, GrilleFichier Grille);
+void DecoderDalle(std::span<const uint8_t> Octets, DestinationDalle Destination);
 
 // Expands the L packet bytes into Octets (room for 65001 bytes); gives the number of bytes written.
 // Raises the assertion failure when a packet passes the L bytes (L = 0 included) or the output passes

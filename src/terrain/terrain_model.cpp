@@ -16,10 +16,7 @@
 template <class D>
 void TCarre::Remplir(D&& Decoder) {
     try {
-        const std::unique_ptr<uint16_t[]> grille(new uint16_t[CoteGrilleFichier * CoteGrilleFichier]);
-        Decoder(GrilleFichier(grille.get(), CoteGrilleFichier * CoteGrilleFichier));
-        for (int J = 0; J < CoteCarre; ++J)
-            std::copy_n(&grille[J * CoteGrilleFichier], CoteCarre, &Valeurs[J * CoteCarre]);
+        Decoder(ValeursCarre(Valeurs.get(), CoteCarre * CoteCarre));
     } catch (...) {
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
@@ -27,12 +24,12 @@ void TCarre::Remplir(D&& Decoder) {
 }
 
 TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
-    Remplir([&](GrilleFichier grille) { LireDalle(NomFichier, grille); });
+    Remplir([&](ValeursCarre valeurs) { LireDalle(NomFichier, valeurs); });
 }
 
 TCarre::TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier)
     : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
-    Remplir([&](GrilleFichier grille) { DecoderDalle(Octets, grille); });
+    Remplir([&](ValeursCarre valeurs) { DecoderDalle(Octets, valeurs); });
 }
 
 TCarre::~TCarre() = default;
@@ -186,7 +183,7 @@ int32_t TPays::CalculerNbLignes() {
     return CacheNbLignes_;
 }
 
-const TCarre* TPays::Carre(int32_t c, int32_t r) {
+[[gnu::always_inline]] inline const TCarre* TPays::Carre(int32_t c, int32_t r) {
     const int32_t k = Ajouter(c, Multiplier(r, NbColonnes));
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return nullptr;

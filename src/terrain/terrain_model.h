@@ -30,8 +30,7 @@ public:
     std::unique_ptr<uint16_t[]> Valeurs;
 
 private:
-    // Decodes through Decoder (which fills a grid of the file's 258 x 258 values) into Valeurs, or leaves
-    // the tile failed.
+    // Decodes into Valeurs through Decoder (given the 256 x 256 values to fill), or leaves the tile failed.
     template <class D>
     void Remplir(D&& Decoder);
     [[noreturn]] void EchecCellule(int64_t k) const;

@@ -7,8 +7,14 @@ class QPainter;
 
 // Paints one cell of the cave grid (column, row, its rectangle and text), over the whole rectangle, so that
 // a selected cell shows no highlight. faceBouton: the system's button-face colour for the header row.
+// grise: the row's value came from a tile without a file; its text is drawn grey, never red.
 void Liste_CaviteDrawCell(QPainter& peintre, const QRect& rectangle, int colonne, int ligne, const QString& texte,
-                          const QBrush& faceBouton);
+                          const QBrush& faceBouton, bool grise = false);
+
+// The grey of the rows whose tile has no file.
+inline constexpr QRgb GrisDalleAbsente = 0xFF909090;
+// The data role of a row's error cell that marks a value from a tile without a file.
+inline constexpr int RoleDalleAbsente = Qt::UserRole + 1;
 
 // The colour of a cell's text: red for an error (column 4, not the header) whose magnitude is over 100,
 // black otherwise, including a text that isn't a whole number.

@@ -3,10 +3,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/dessin_cellules.h"
 
@@ -47,13 +51,16 @@ TGrilleCavites::TGrilleCavites(int colonnes, int lignes, QWidget* parent) : QTab
     entete_->setFrameShape(QFrame::NoFrame);
     entete_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     entete_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    entete_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    entete_->viewport()->setMouseTracking(true);
+    entete_->viewport()->installEventFilter(this);
     for (int ligne = 1; ligne < rowCount(); ++ligne) entete_->setRowHidden(ligne, true);
     connect(model(), &QAbstractItemModel::rowsInserted, entete_, [this](const QModelIndex&, int premiere, int derniere) {
         for (int ligne = std::max(premiere, 1); ligne <= derniere; ++ligne) entete_->setRowHidden(ligne, true);
     });
-    // The header follows the grid's horizontal scrolling.
+    // The header follows the grid's horizontal scrolling and column widths.
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, entete_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, entete_,
+            [this](int colonne, int, int largeur) { entete_->setColumnWidth(colonne, largeur); });
     PlacerEntete();
 }
 
@@ -70,6 +77,11 @@ void TGrilleCavites::DefinirCellule(int colonne, int ligne, const QString& texte
     auto* element = new QTableWidgetItem(texte);
     element->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(ligne, colonne, element);
+}
+
+void TGrilleCavites::DefinirBulle(int colonne, int ligne, const QString& texte) {
+    if (!item(ligne, colonne)) DefinirCellule(colonne, ligne, QString());
+    item(ligne, colonne)->setToolTip(texte);
 }
 
 QString TGrilleCavites::TexteSelection() const {
@@ -98,6 +110,82 @@ void TGrilleCavites::keyPressEvent(QKeyEvent* evenement) {
         return;
     }
     QTableWidget::keyPressEvent(evenement);
+}
+
+bool TGrilleCavites::MontrerBulle(QTableView& vue, const QPoint& position, const QPoint& global) {
+    const QModelIndex index = vue.indexAt(position);
+    if (!index.isValid()) return false;
+    QString texte = index.data(Qt::ToolTipRole).toString();
+    if (texte.isEmpty()) texte = index.data(Qt::DisplayRole).toString();
+    if (texte.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, texte, vue.viewport(), vue.visualRect(index));
+    return true;
+}
+
+bool TGrilleCavites::viewportEvent(QEvent* evenement) {
+    if (evenement->type() == QEvent::ToolTip) {
+        const auto* bulle = static_cast<QHelpEvent*>(evenement);
+        if (MontrerBulle(*this, bulle->pos(), bulle->globalPos())) return true;
+    }
+    return QTableWidget::viewportEvent(evenement);
+}
+
+int TGrilleCavites::BordColonne(int x) const {
+    constexpr int Prise = 3;
+    for (int colonne = 0; colonne < columnCount(); ++colonne) {
+        const int bord = entete_->columnViewportPosition(colonne) + entete_->columnWidth(colonne);
+        if (std::abs(x - bord) <= Prise) return colonne;
+    }
+    return -1;
+}
+
+bool TGrilleCavites::eventFilter(QObject* objet, QEvent* evenement) {
+    if (!entete_ || objet != entete_->viewport()) return QTableWidget::eventFilter(objet, evenement);
+    switch (evenement->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            const int colonne = BordColonne(souris->position().toPoint().x());
+            if (souris->button() != Qt::LeftButton || colonne < 0) break;
+            colonneTiree_ = colonne;
+            departTirage_ = souris->position().toPoint().x();
+            largeurDepart_ = columnWidth(colonne);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            const int x = souris->position().toPoint().x();
+            if (colonneTiree_ >= 0) {
+                setColumnWidth(colonneTiree_, std::max(8, largeurDepart_ + x - departTirage_));
+                return true;
+            }
+            if (BordColonne(x) >= 0)
+                entete_->viewport()->setCursor(Qt::SplitHCursor);
+            else
+                entete_->viewport()->unsetCursor();
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (colonneTiree_ < 0) break;
+            colonneTiree_ = -1;
+            return true;
+        case QEvent::MouseButtonDblClick: {
+            // A double click on an edge fits the column to its longest text, never below its first width.
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            const int colonne = BordColonne(souris->position().toPoint().x());
+            if (colonne < 0) break;
+            setColumnWidth(colonne, std::max(LargeurColonne, sizeHintForColumn(colonne)));
+            return true;
+        }
+        case QEvent::ToolTip: {
+            const auto* bulle = static_cast<QHelpEvent*>(evenement);
+            if (MontrerBulle(*entete_, bulle->pos(), bulle->globalPos())) return true;
+            break;
+        }
+        default: break;
+    }
+    return QTableWidget::eventFilter(objet, evenement);
 }
 
 void TGrilleCavites::resizeEvent(QResizeEvent* evenement) {

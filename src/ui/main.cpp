@@ -1,5 +1,6 @@
 // The program's entry: the application title, the windows in their order, then the event loop.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // The application's title for the platform (task bar, window grouping). Not the display name, which
     // Qt would append to every window caption.
     QApplication::setApplicationName(TitreApplication);
+    // The installed desktop entry and icon, so that the desktop shows the windows with the program's icon
+    // (none when the program runs from its build folder).
+    QGuiApplication::setDesktopFileName(QStringLiteral("calculatrice-altitude"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("calculatrice-altitude")));
     // The toolkit's own dialogs (file choice, buttons) speak the program's language.
     QTranslator traductions;
     if (traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

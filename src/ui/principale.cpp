@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
 
@@ -20,6 +22,9 @@
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
+#include "ui/a_propos.h"
+#include "ui/carte.h"
+#include "ui/dessin_cellules.h"
 #include "ui/grille_cavites.h"
 
 namespace {
@@ -96,6 +101,8 @@ void TForm1::CreerMenu() {
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     nommer(Fichier1->menuAction(), "Fichier1");
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
+    Carte1 = nommer(Fichier1->addAction(QStringLiteral("Carte ...")), "Carte1");
+    Carte1->setEnabled(false);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -111,7 +118,14 @@ void TForm1::CreerMenu() {
     Point1 = nommer(Coordonnes1->addAction(QStringLiteral("&Point ...")), "Point1");
     Point1->setEnabled(false);
 
-    connect(Pays1, &QAction::triggered, this, [this] { Gerer([this] { Button1Click(); }); });
+    // "À propos", before "&Quitter": the program, its version, its licence and its libraries.
+    QAction* aPropos = nommer(new QAction(QStringLiteral("À pr&opos ..."), Fichier1), "APropos1");
+    Fichier1->insertAction(Quitter1, aPropos);
+    connect(aPropos, &QAction::triggered, this,
+            [this] { Gerer([this] { interaction_.Message(TexteAPropos()); }); });
+
+    connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
+    connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
     connect(Modle1, &QAction::triggered, this, [this] { Gerer([this] { Modle1Click(Modle1); }); });
@@ -156,11 +170,28 @@ void TForm1::CreerControles() {
     Label5 = Etiquette(client, "Label5", QStringLiteral("Y"), 232, 168);
     DY = Champ(client, "DY", QRect(256, 164, 50, 21));
 
+    Resume_liste = new QLabel(this);
+    Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
+    Resume_liste->setTextFormat(Qt::PlainText);
+    Resume_liste->setWordWrap(true);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(Resume_liste, 1);
+    statusBar()->hide();
+
     QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 
-    connect(Button2, &QPushButton::clicked, this, [this] { Gerer([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Gerer([this] { Button3Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        Gerer([this] { Button2Click(); });
+        if (carte_) carte_->DefinirPoint(pointInterroge_);
+    });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        Gerer([this] { Button3Click(); });
+        Gerer([this] {
+            cavitesCarte_ = CavitesCarte();
+            if (carte_) carte_->DefinirCavites(cavitesCarte_);
+        });
+    });
 }
 
 void TForm1::FormCreate() {
@@ -196,7 +227,7 @@ void TForm1::showEvent(QShowEvent* evenement) {
     if (!premierAffichage_) return;
     premierAffichage_ = false;
     // The country selection waits until the window is on screen, behind the file dialog.
-    QTimer::singleShot(0, this, [this] { Gerer([this] { Button1Click(); }); });
+    QTimer::singleShot(0, this, [this] { ChoisirPays(); });
 }
 
 void TForm1::mousePressEvent(QMouseEvent* evenement) {
@@ -305,6 +336,14 @@ void TForm1::Convertir(double& X, double& Y) {
 
 // --- Country selection and point query ---
 
+void TForm1::ChoisirPays() {
+    const int avant = numeroPays_;
+    Gerer([this] { Button1Click(); });
+    if (numeroPays_ == avant) return;
+    pointInterroge_.reset();
+    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
+}
+
 void TForm1::Button1Click() {
     const std::optional<QString> fichier =
         interaction_.ChoisirFichier(this, Choix_pays.Title, Choix_pays.FileName, Choix_pays.Filter);
@@ -312,6 +351,7 @@ void TForm1::Button1Click() {
     Choix_pays.FileName = *fichier;
 
     Pays.reset();
+    ++numeroPays_;
     try {
         Pays = std::make_unique<TPays>(VersUtf8(*fichier));
     } catch (...) {
@@ -336,6 +376,7 @@ void TForm1::Button1Click() {
 void TForm1::ActiverRequetes(bool actif) {
     Button2->setEnabled(actif);
     Button3->setEnabled(actif);
+    Carte1->setEnabled(actif);
 }
 
 TContexteRecherche TForm1::Contexte() {
@@ -349,6 +390,7 @@ TContexteRecherche TForm1::Contexte() {
 }
 
 void TForm1::Button2Click() {
+    pointInterroge_.reset();
     LireDecalages();
     const double X = TexteVersReel(VersUtf8(CX->text()));
     const double Y = TexteVersReel(VersUtf8(CY->text()));
@@ -358,6 +400,7 @@ void TForm1::Button2Click() {
         interaction_.Message(QStringLiteral("Vous êtes en dehors du pays choisi"));
         return;
     }
+    pointInterroge_ = std::pair(point.X, point.Y);
     const long long x = PositionDansDalle(point.GX, Pays->Pas), y = PositionDansDalle(point.GY, Pays->Pas);
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
 }
@@ -397,6 +440,43 @@ void TForm1::VerifierListe() {
                                VersUtf8(Liste_Cavite->Cellule(2, ligne)), VersUtf8(Liste_Cavite->Cellule(3, ligne))});
     TContexteRecherche contexte = Contexte();
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
-    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne)
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(ResultatsListe[static_cast<size_t>(ligne - 1)].Erreur));
+    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
+        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
+        const TResultatCavite& r = ResultatsListe[static_cast<size_t>(ligne - 1)];
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        // Why the row got its value, except for a row that holds nothing.
+        const bool vide = l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty();
+        Liste_Cavite->DefinirBulle(4, ligne, vide ? QString() : QString::fromStdString(Explication(r)));
+        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
+    }
+    Resume_liste->setText(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
+    statusBar()->show();
+}
+
+// --- The map ---
+
+void TForm1::Carte1Click() {
+    if (!carte_) {
+        carte_ = new TCarte(interaction_, this);
+        // A click on the map types its point, in the model's coordinates, which only the identical mode takes.
+        carte_->ReporterPoint = [this](double X, double Y) {
+            if (!ModeIdentique()) return false;
+            CX->setText(QString::number(static_cast<qint64>(X)));
+            CY->setText(QString::number(static_cast<qint64>(Y)));
+            return true;
+        };
+        carte_->DefinirCavites(cavitesCarte_);
+        carte_->DefinirPays(Pays.get());
+        carte_->DefinirPoint(pointInterroge_);
+    }
+    carte_->show();
+    carte_->raise();
+    carte_->activateWindow();
+}
+
+std::vector<CaviteCarte> TForm1::CavitesCarte() const {
+    std::vector<CaviteCarte> cavites;
+    for (const TResultatCavite& r : ResultatsListe)
+        cavites.push_back({r.Nom, r.PointConnu, r.XModele, r.YModele, r.Erreur});
+    return cavites;
 }

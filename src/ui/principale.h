@@ -5,12 +5,15 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coordinates/projections.h"
 #include "liste/liste_cavites.h"
 #include "liste/tampon_import.h"
+#include "terrain/vue_carte.h"
 
 class Interaction;
 class QAction;
@@ -20,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class TCarte;
 class TGrilleCavites;
 class TPays;
 
@@ -61,9 +65,12 @@ public:
     QLabel* Label5;
     QLineEdit* DY;
     QLabel* Label_projection;
+    // The summary of the last checked list, in the status bar once a list is imported.
+    QLabel* Resume_liste;
     QMenuBar* MainMenu1;
     QMenu* Fichier1;
     QAction* Pays1;
+    QAction* Carte1;
     QAction* N1;
     QAction* Quitter1;
     QMenu* Coordonnes1;
@@ -95,6 +102,13 @@ public:
     void Identiques1Click();
     // sender: Modle1 ("Modèle ...") or Point1 ("&Point ...").
     void Modle1Click(QObject* sender);
+
+    // Opens the map window "Carte du pays" beside this one, or brings it to the front.
+    void Carte1Click();
+    TCarte* Carte() const { return carte_; }
+    // The rows of the cave grid as the map shows them: name, point in the model's system (after the
+    // conversion and the offsets, none when it can't be had) and error text.
+    std::vector<CaviteCarte> CavitesCarte() const;
 
     void LireDecalages();
     void MajLibelles();
@@ -128,6 +142,13 @@ private:
     // "Altitude ..." and "Importer", which need a country.
     void ActiverRequetes(bool actif);
     void RapporterErreur(const char* message) noexcept;
+    // The country selection, then the map follows the country it leaves loaded.
+    void ChoisirPays();
+
+    TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
+    std::vector<CaviteCarte> cavitesCarte_;  // the list as the last import left it
+    std::optional<std::pair<double, double>> pointInterroge_;  // model coordinates
+    int numeroPays_ = 0;  // counts the countries released or loaded
 
     Interaction& interaction_;
     TChoix_projection* choixProjection_ = nullptr;

@@ -1,5 +1,6 @@
 // The coordinate-system dialog: its form, the mapping between its controls and a record, showing,
 // confirming and cancelling. The dialogs are shown through the test interaction, never blocking.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
@@ -272,4 +273,31 @@ TEST_F(Dialogue, CatalogueVideNePermetQueDAnnuler) {
     ui.ReponsesDialogue.push_back(InteractionTest::Cliquer("OKBtn"));
     EXPECT_EQ(ui.Executer(*vide), QDialog::Rejected);
     EXPECT_EQ(systeme, (TCoordSystem{0, 5, 0}));
+}
+
+TEST_F(Dialogue, AucunLibelleCoupe) {
+    // Every radio item inside its group's frame, at the width its text needs.
+    EcrireListe({{"A", "WGS 84,0"}, {"CC49", "RGF93 / CC49 (Lambert conique conforme zone 9),1"}});
+    d->LireCatalogue();
+    TCoordSystem systeme{1, 0, 1};
+    Preparer(systeme);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    for (TRadioGroup* groupe : {d->Unite, d->Metrique, d->Origine}) {
+        for (int i = 0; i < groupe->NbItems(); ++i) {
+            QRadioButton* bouton = groupe->Bouton(i);
+            SCOPED_TRACE(bouton->text().toStdString());
+            EXPECT_GE(bouton->width(), bouton->sizeHint().width());
+            EXPECT_LT(bouton->geometry().left() + bouton->sizeHint().width(), groupe->contentsRect().right());
+        }
+    }
+    // The open list as wide as its longest name; the closed box keeps its bounds, the name in its tooltip.
+    d->Systeme->setCurrentIndex(2);
+    EXPECT_EQ(d->Systeme->toolTip(), "RGF93 / CC49 (Lambert conique conforme zone 9)");
+    d->Systeme->showPopup();
+    QAbstractItemView* liste = d->Systeme->view();
+    EXPECT_GE(liste->viewport()->width(), liste->sizeHintForColumn(0));
+    EXPECT_EQ(d->Systeme->geometry(), QRect(48, 32, 145, 21));
+    d->Systeme->hidePopup();
+    d->hide();
 }

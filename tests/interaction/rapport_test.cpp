@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTimer>
 #include <functional>
 #include <initializer_list>
 
+#include "boite_modale.h"
 #include "interaction/interaction.h"
 
 TEST(Rapport, PointFinalAjouteApresUnCaractereQuiSuitLePoint) {
@@ -40,15 +41,17 @@ struct Boite {
 // Shows a box through the real interaction, reads it while it is open and closes it with its button.
 Boite Ouvrir(const std::function<void(InteractionQt&)>& montrer) {
     Boite lue{};
-    QTimer::singleShot(0, [&lue] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        lue = {boite->windowTitle(), boite->text(), boite->icon(), static_cast<int>(boite->buttons().size()),
-               boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString(), boite->textFormat()};
-        boite->buttons().value(0)->click();
-    });
     InteractionQt interaction;
-    montrer(interaction);
+    RepondreBoite([&] { montrer(interaction); },
+                  [&lue](QWidget& widget) {
+                      auto* boite = qobject_cast<QMessageBox*>(&widget);
+                      if (!boite) return;
+                      lue = {boite->windowTitle(), boite->text(), boite->icon(),
+                             static_cast<int>(boite->buttons().size()),
+                             boite->buttons().value(0) ? boite->buttons().value(0)->text() : QString(),
+                             boite->textFormat()};
+                      if (boite->buttons().value(0)) boite->buttons().value(0)->click();
+                  });
     return lue;
 }
 }  // namespace
@@ -81,5 +84,35 @@ TEST(Rapport, LesTroisBoites) {
         b = Ouvrir(montrer);
         EXPECT_EQ(b.texte, balise);
         EXPECT_EQ(b.format, Qt::PlainText);
+    }
+}
+
+// Every box shows its whole text: a short one is as wide as its caption, a long one fits or wraps its label
+// around the text.
+TEST(Rapport, LaBoiteMontreToutLeTexte) {
+    const QString longue = QStringLiteral(
+        "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
+        "convertisseur compatible pour que cette option fonctionne.");
+    const QString lignes =
+        QStringLiteral("Première ligne\n\nUne deuxième ligne nettement plus longue que le titre de la boîte\nFin");
+    for (const QString& texte : {QStringLiteral("12 m, (x=1;y=2)"), longue, lignes}) {
+        QRect besoin, montre;
+        int largeurBoite = 0;
+        QTimer::singleShot(0, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite) return;
+            if (auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                montre = etiquette->contentsRect();
+                const int drapeaux = etiquette->wordWrap() ? Qt::TextWordWrap : 0;
+                besoin = etiquette->fontMetrics().boundingRect(montre, drapeaux, etiquette->text());
+            }
+            largeurBoite = boite->width();
+            boite->buttons().value(0)->click();
+        });
+        InteractionQt().Message(texte);
+        ASSERT_FALSE(montre.isEmpty()) << texte.toStdString();
+        EXPECT_LE(besoin.width(), montre.width()) << texte.toStdString();
+        EXPECT_LE(besoin.height(), montre.height()) << texte.toStdString();
+        EXPECT_GE(largeurBoite, QFontMetrics(QApplication::font()).horizontalAdvance(TitreApplication) + 80);
     }
 }

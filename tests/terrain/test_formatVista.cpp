@@ -55,12 +55,22 @@ TEST(LireDalle, ExempleDeLaLigneDeMille) {
     EXPECT_EQ(grille, std::vector<uint16_t>(258 * 258, 1000));
 }
 
+// From memory into the whole grid, and into the 256 x 256 values of a tile, which are the grid's first rows
+// and columns, whatever the others hold.
 TEST(DecoderDalle, DepuisLaMemoire) {
-    const Grille attendu = GrilleRelief(8);
+    Grille attendu = GrilleRelief(8);
+    for (int j = 0; j < 258; ++j)
+        for (int i = 0; i < 258; ++i)
+            if (i >= 256 || j >= 256) attendu[size_t(j) * 258 + i] = static_cast<uint16_t>(i * 7919 + j * 104729);
     const Octets f = EncoderDalle(GrilleDalle(attendu.data(), attendu.size()));
     std::vector<uint16_t> grille(258 * 258);
     DecoderDalle(f, GrilleFichier(grille.data(), grille.size()));
     EXPECT_EQ(grille, attendu);
+    std::vector<uint16_t> carre(256 * 256), premieres(256 * 256);
+    DecoderDalle(f, ValeursCarre(carre.data(), carre.size()));
+    for (int j = 0; j < 256; ++j)
+        for (int i = 0; i < 256; ++i) premieres[size_t(j) * 256 + i] = attendu[size_t(j) * 258 + i];
+    EXPECT_EQ(carre, premieres);
 }
 
 TEST(LireDalle, EnteteEtOctetsFinauxQuelconques) {
@@ -231,11 +241,15 @@ TEST(LireDalle, LignesEndommagees) {
     for (const Cas& c : cas) {
         const std::string chemin = dossier.Ecrire("endommage.dem", Texte(c.fichier));
         EXPECT_EQ(LireErreur(chemin), TexteLigneEndommagee) << c.nom;
-        // From memory, in a buffer of exactly the file's size.
-        std::vector<uint16_t> grille(258 * 258);
+        // From memory, in a buffer of exactly the file's size, into either destination: a tile checks the
+        // rows and values it drops as well.
+        std::vector<uint16_t> grille(258 * 258), carre(256 * 256);
         EXPECT_EQ(TexteErreur([&] { DecoderDalle(c.fichier, GrilleFichier(grille.data(), grille.size())); }),
                   TexteLigneEndommagee)
             << c.nom;
+        EXPECT_EQ(TexteErreur([&] { DecoderDalle(c.fichier, ValeursCarre(carre.data(), carre.size())); }),
+                  TexteLigneEndommagee)
+            << c.nom << ", 256 x 256";
     }
 }
 

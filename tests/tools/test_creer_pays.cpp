@@ -15,9 +15,9 @@
 
 #include <sys/wait.h>
 
-#include "creation.h"
-#include "progression.h"
-#include "tools/dalle/ecriture_dalle.h"
+#include "creer_pays/creation.h"
+#include "creer_pays/progression.h"
+#include "dalle/ecriture_dalle.h"
 #include "source_essai.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"

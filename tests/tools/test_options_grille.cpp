@@ -9,9 +9,9 @@
 
 #include <proj.h>
 
-#include "grille.h"
-#include "options.h"
-#include "systemes.h"
+#include "creer_pays/grille.h"
+#include "creer_pays/options.h"
+#include "creer_pays/systemes.h"
 #include "erreur_attendue.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The largest cave list the import takes (31998 characters, over a thousand rows) over a few hundred
-// tiles: every row gets its value and the memory held is the decoded tiles plus a small constant.
-#include <malloc.h>
-
+// tiles: every row gets its value and exactly the tiles it falls in are decoded. (The memory it holds is
+// a counter of bench/bench_liste.cpp.)
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
@@ -11,8 +10,6 @@
 namespace {
 constexpr int Colonnes = 20, Lignes = 20, PasCharge = 10, DallesVisees = 300;
 constexpr int32_t XMinCharge = 100000, YMinCharge = 300000;
-
-size_t TasUtilise() { return mallinfo2().uordblks; }
 
 }  // namespace
 
@@ -48,9 +45,7 @@ TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
 
     const auto echanges = ui.Journal.size();
-    const size_t avant = TasUtilise();
     form->Button3->click();
-    const size_t apres = TasUtilise();
 
     EXPECT_EQ(ui.Journal.size(), echanges) << ui.Journal.back().texte.toStdString();  // no warning
     ASSERT_GE(form->Liste_Cavite->rowCount(), static_cast<int>(attendus.size()) + 1);
@@ -60,11 +55,4 @@ TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
     size_t decodees = 0;
     for (bool chargee : form->Pays->DalleChargee) decodees += chargee;
     EXPECT_EQ(decodees, static_cast<size_t>(DallesVisees));
-    // Only glibc's own allocator reports its use; the sanitizers' and memcheck's replacements report 0.
-    if (avant > 0) {
-        // The grid's cells of about 1100 rows and the allocator's own bookkeeping stay under 3 MiB.
-        const size_t tuiles = decodees * 65536 * sizeof(uint16_t);
-        EXPECT_GE(apres - avant, tuiles);
-        EXPECT_LE(apres - avant, tuiles + (3u << 20));
-    }
 }

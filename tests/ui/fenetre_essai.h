@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "coordinates/projections.h"
-#include "dalle/ecriture_dalle.h"
 #include "interaction_test.h"
+#include "pays_essai.h"
 #include "platform/registre.h"
 #include "terrain/terrain_model.h"
 #include "ui/grille_cavites.h"
@@ -66,20 +66,8 @@ protected:
     QString CreerPays(const std::string& nom, const DescriptionPays& pays,
                       const std::function<int32_t(int, int)>& altitude = AltitudeEssai) {
         const QString racine = dossier_.filePath(QString::fromStdString(nom));
-        QDir().mkpath(racine + "/dalles");
-        const int colonnes = (pays.XMax - pays.XMin) / (pays.Pas * 256) + 1;
-        const int lignes = (pays.YMax - pays.YMin) / (pays.Pas * 256) + 1;
-        std::vector<uint16_t> valeurs(CoteGrilleFichier * CoteGrilleFichier);
-        for (int c = 0; c < colonnes; ++c)
-            for (int r = 0; r < lignes; ++r) {
-                for (int J = 0; J < CoteGrilleFichier; ++J)
-                    for (int I = 0; I < CoteGrilleFichier; ++I)
-                        valeurs[J * CoteGrilleFichier + I] = static_cast<uint16_t>(altitude(c * 256 + I, r * 256 + J));
-                EcrireFichier((racine + "/dalles/").toStdString() + NomDalle(pays.PrefixeDalles, c, r),
-                              EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
-            }
         const QString fichier = racine + "/" + QString::fromStdString(nom) + ".ctp";
-        EcrireFichier(fichier.toStdString(), EncoderFichierPays(pays));
+        EcrirePays(fichier.toStdString(), (racine + "/dalles").toStdString(), pays, altitude);
         return fichier;
     }
     static QString DossierDalles(const QString& fichierPays) { return QFileInfo(fichierPays).path() + "/dalles"; }

@@ -3,7 +3,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "fenetre_essai.h"
 #include "ui/dessin_cellules.h"
@@ -218,4 +220,102 @@ TEST_F(TestListe, CopieDeLaSelection) {
     QTest::keyClick(grille, Qt::Key_C, Qt::ControlModifier);
     Importer(QGuiApplication::clipboard()->text());
     EXPECT_EQ(Ligne(1), (QStringList{"C", "100512.5", "200225", "0", "524"}));
+}
+
+namespace {
+// The tooltip shown over a point of a view's viewport, or empty.
+QString Bulle(QAbstractItemView& vue, const QPoint& position) {
+    QToolTip::hideText();
+    QHelpEvent evenement(QEvent::ToolTip, position, vue.viewport()->mapToGlobal(position));
+    QApplication::sendEvent(vue.viewport(), &evenement);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+}  // namespace
+
+TEST_F(TestListe, ColonnesElargiesEtTexteEntierEnBulle) {
+    const QString nom = "Gouffre de la Combe Sauvine (entrée supérieure)";
+    Importer(nom + "\t100000\t200000\t450\r\n");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* grille = form->Liste_Cavite;
+    auto* entete = grille->findChild<QTableView*>("Entete");
+    ASSERT_NE(entete, nullptr);
+
+    // Nothing over an empty cell, the whole name over its cut cell, the header's caption over the header.
+    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(3, 0)).center()), "");
+    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(1, 0)).center()), nom);
+    EXPECT_EQ(Bulle(*entete, entete->visualRect(grille->model()->index(0, 3)).center()), "Z /m");
+
+    // Dragging the name column's edge in the header row widens it in the grid and the header alike; the
+    // other columns keep the first width.
+    const int bord = entete->columnViewportPosition(0) + entete->columnWidth(0);
+    QTest::mousePress(entete->viewport(), Qt::LeftButton, {}, QPoint(bord, 10));
+    QTest::mouseMove(entete->viewport(), QPoint(bord + 150, 10));
+    QTest::mouseRelease(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150, 10));
+    EXPECT_EQ(grille->columnWidth(0), 64 + 150);
+    EXPECT_EQ(entete->columnWidth(0), 64 + 150);
+    EXPECT_EQ(entete->columnViewportPosition(1), grille->columnViewportPosition(1));
+    EXPECT_EQ(grille->columnWidth(1), 64);
+
+    // A press away from an edge changes nothing; a double click on an edge fits the column to its text.
+    QTest::mousePress(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150 + 30, 10));
+    QTest::mouseMove(entete->viewport(), QPoint(bord + 150 + 90, 10));
+    QTest::mouseRelease(entete->viewport(), Qt::LeftButton, {}, QPoint(bord + 150 + 90, 10));
+    EXPECT_EQ(grille->columnWidth(1), 64);
+    QTest::mouseDClick(entete->viewport(), Qt::LeftButton, {}, QPoint(entete->columnViewportPosition(1), 10));
+    EXPECT_GE(grille->columnWidth(0), QFontMetrics(grille->font()).horizontalAdvance(nom));
+}
+
+TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
+    // The fixture country without its second tile's file.
+    form = std::make_unique<TForm1>(ui);
+    const QString fichier = CreerPays("sans_seconde", PaysEssai());
+    ASSERT_TRUE(QFile::remove(DossierDalles(fichier) + "/TAB01.dem"));
+    Charger(fichier);
+    ASSERT_TRUE(form->Pays);
+    EXPECT_FALSE(form->statusBar()->isVisible());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    Importer(A + "450\r\n"                              // a value: 500 - 450
+             "Absente\t115000\t200000\t300\r\n"         // in the tile without a file: 0 - 300
+             "Dehors\t99999\t200000\t0\r\n"             // outside the country
+             "Illisible\t100000\tdeux cents\t0\r\n");  // Y is not a number
+    auto* grille = form->Liste_Cavite;
+    EXPECT_EQ(Ligne(1), (QStringList{"A", "100000", "200000", "450", "50"}));
+    EXPECT_EQ(Ligne(2), (QStringList{"Absente", "115000", "200000", "300", "-300"}));
+    EXPECT_EQ(Cellule(4, 3), "");
+    EXPECT_EQ(Cellule(4, 4), "");
+    auto bulle = [&](int ligne) { return Bulle(*grille, grille->visualRect(grille->model()->index(ligne, 4)).center()); };
+    EXPECT_EQ(bulle(1), "Altitude du modèle : 500 m, dalle TAA01.dem, interpolation bilinéaire");
+    EXPECT_EQ(bulle(2), "Dalle absente : altitude 0 (fichier attendu : TAB01.dem)");
+    EXPECT_EQ(bulle(3), "En dehors du pays choisi");
+    EXPECT_EQ(bulle(4), "Y illisible : 'deux cents' n'est pas une valeur en virgule flottante correcte");
+
+    // The row of the absent tile in grey, never red, though its value is over 100.
+    const QImage image = grille->grab().toImage();
+    const QRect cellule = RectangleCellule(*grille, 4, 2);
+    const Teintes t = Compter(image, cellule);
+    EXPECT_EQ(t.rouges, 0);
+    EXPECT_EQ(t.noirs, 0);
+    int gris = 0;
+    for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+        for (int x = cellule.left(); x <= cellule.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            gris += c.red() == c.green() && c.green() == c.blue() && c.red() < 200;
+        }
+    EXPECT_GT(gris, 0);
+    EXPECT_GT(Compter(image, RectangleCellule(*grille, 4, 1)).noirs, 0);
+
+    // The summary in the status bar, whole.
+    EXPECT_TRUE(form->statusBar()->isVisible());
+    EXPECT_EQ(form->Resume_liste->text(),
+              "4 cavités : 1 à 100 m près, 0 au-delà, 2 sans valeur, 1 sur dalle absente. Erreur médiane : 50 m.");
+    EXPECT_LE(form->Resume_liste->heightForWidth(form->Resume_liste->width()), form->Resume_liste->height());
+
+    // The rows keep their results for whoever reads the list (name, point, status, error).
+    ASSERT_EQ(form->ResultatsListe.size(), 4u);
+    EXPECT_EQ(form->ResultatsListe[1].Nom, "Absente");
+    EXPECT_EQ(form->ResultatsListe[1].Statut, StatutVerification::DalleAbsente);
+    EXPECT_DOUBLE_EQ(form->ResultatsListe[1].XModele, 115000);
 }

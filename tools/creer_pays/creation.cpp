@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/dalle/ecriture_dalle.h"
+#include "dalle/ecriture_dalle.h"
 #include "platform/dossiers.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"

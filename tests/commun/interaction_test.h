@@ -26,7 +26,7 @@
 
 class InteractionTest : public Interaction {
 public:
-    enum class Genre { Message, Avertissement, RapportErreur, ChoisirFichier, ChoisirDossier, Executer };
+    enum class Genre { Message, Avertissement, RapportErreur, ChoisirFichier, ChoisirDossier, Executer, Enregistrer };
     struct Echange {
         Genre genre;
         QString texte;  // the message, the file dialog's title, the folder's start, the dialog's object name
@@ -43,7 +43,7 @@ public:
     // The arguments of the last file dialog.
     QString DernierFiltre, DernierDepartFichier;
     // Scripted answers, used from the front.
-    std::deque<std::optional<QString>> ReponsesFichier, ReponsesDossier;
+    std::deque<std::optional<QString>> ReponsesFichier, ReponsesDossier, ReponsesEnregistrement;
     std::deque<Script> ReponsesDialogue;
 
     void Message(const QString& texte) override {
@@ -64,6 +64,13 @@ public:
         DernierDepartFichier = depart;
         DernierFiltre = filtre;
         return Suivante(ReponsesFichier);
+    }
+    std::optional<QString> ChoisirFichierEnregistrement(QWidget*, const QString& titre, const QString& depart,
+                                                        const QString& filtre) override {
+        Journal.push_back({Genre::Enregistrer, titre});
+        DernierDepartFichier = depart;
+        DernierFiltre = filtre;
+        return Suivante(ReponsesEnregistrement);
     }
     std::optional<QString> ChoisirDossier(QWidget*, const QString& depart) override {
         Journal.push_back({Genre::ChoisirDossier, depart});

@@ -1,0 +1,333 @@
+// Speed on real terrain, side by side with GDAL, in one run: the tiles of a country made by the country
+// builder against the same grid stored by GDAL as tiled GeoTIFFs (256 x 256 blocks, DEFLATE with the
+// horizontal predictor, and uncompressed).
+//
+//   bench_terrain_reel PAYS.ctp [REPETITIONS]
+//
+// The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
+// told); the ratios that the speed targets are stated in are printed at the end.
+#include <gdal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fichiers.h"
+#include "runtime/entiers.h"
+#include "terrain/formatVista.h"
+#include "terrain/terrain_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Horloge = std::chrono::steady_clock;
+
+// Workloads timed in turn, one call of each per round, so that every figure of a run sees the same load of
+// the machine; each figure is the median over the rounds, in seconds per unit of work.
+class Mesures {
+public:
+    // Adds a workload whose call does unites units of work; gives its index.
+    size_t Ajouter(std::function<void()> travail, double unites) {
+        travaux_.push_back({std::move(travail), unites, {}});
+        return travaux_.size() - 1;
+    }
+    void Executer(int tours) {
+        for (Travail& t : travaux_) t.travail();  // once untimed: the files in the page cache, memory warmed
+        for (int i = 0; i < tours; ++i)
+            for (Travail& t : travaux_) {
+                const auto debut = Horloge::now();
+                t.travail();
+                t.temps.push_back(std::chrono::duration<double>(Horloge::now() - debut).count() / t.unites);
+            }
+    }
+    double Mediane(size_t i) {
+        std::vector<double>& temps = travaux_[i].temps;
+        std::nth_element(temps.begin(), temps.begin() + temps.size() / 2, temps.end());
+        return temps[temps.size() / 2];
+    }
+
+private:
+    struct Travail {
+        std::function<void()> travail;
+        double unites;
+        std::vector<double> temps;
+    };
+    std::vector<Travail> travaux_;
+};
+
+// Minor page faults of the process so far: each one is a page of fresh memory given by the system.
+long DefautsDePage() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The page faults of one call of travail, as the median over the repetitions.
+long DefautsParAppel(int repetitions, const std::function<void()>& travail) {
+    std::vector<long> defauts;
+    for (int i = 0; i < repetitions; ++i) {
+        const long avant = DefautsDePage();
+        travail();
+        defauts.push_back(DefautsDePage() - avant);
+    }
+    std::nth_element(defauts.begin(), defauts.begin() + repetitions / 2, defauts.end());
+    return defauts[repetitions / 2];
+}
+
+[[noreturn]] void Echec(const std::string& message) {
+    std::fprintf(stderr, "bench_terrain_reel : %s\n", message.c_str());
+    std::exit(1);
+}
+
+struct DalleLue {
+    int32_t c, r;
+    std::string chemin;
+};
+
+struct Fermer {
+    void operator()(void* jeu) const { GDALClose(static_cast<GDALDatasetH>(jeu)); }
+};
+using Jeu = std::unique_ptr<void, Fermer>;
+
+// The country's whole tile grid as one raster, grid row j as raster row j (south up), absent tiles 0,
+// written as a GeoTIFF of 256 x 256 blocks: block (c, r) holds exactly tile (c, r).
+void EcrireGeoTiff(const std::string& chemin, const std::vector<uint16_t>& raster, int largeur, int hauteur,
+                   const TPays& pays, bool compresse) {
+    std::vector<const char*> options = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256"};
+    if (compresse) options.insert(options.end(), {"COMPRESS=DEFLATE", "PREDICTOR=2"});
+    options.push_back(nullptr);
+    Jeu jeu(GDALCreate(GDALGetDriverByName("GTiff"), chemin.c_str(), largeur, hauteur, 1, GDT_UInt16,
+                       const_cast<char**>(options.data())));
+    if (!jeu) Echec("GDAL ne peut pas créer " + chemin);
+    double transformation[6] = {double(pays.XMin), double(pays.Pas), 0, double(pays.YMin), 0, double(pays.Pas)};
+    GDALSetGeoTransform(jeu.get(), transformation);
+    if (GDALRasterIO(GDALGetRasterBand(jeu.get(), 1), GF_Write, 0, 0, largeur, hauteur,
+                     const_cast<uint16_t*>(raster.data()), largeur, hauteur, GDT_UInt16, 0, 0) != CE_None)
+        Echec("GDAL ne peut pas écrire " + chemin);
+}
+
+// The bilinear sum of the lookups, on four values read by GDAL, rounded the same way.
+int32_t Bilineaire(const uint16_t (&v)[4], double gx, double gy) {
+    const int32_t i0 = TronqueRapide32(gx), j0 = TronqueRapide32(gy);
+    const long double fx = gx - i0, fy = gy - j0;
+    const int32_t A00 = v[0], A10 = v[1], A01 = v[2], A11 = v[3];
+    const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
+    return ArrondiRapide32(s);
+}
+
+void Ligne(const char* nom, double secondes, const char* unite, double echelle) {
+    std::printf("%-52s %10.2f %s\n", nom, secondes * echelle, unite);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS]\n", argv[0]);
+        return 2;
+    }
+    const std::string fichierPays = argv[1];
+    const int repetitions = argc == 3 ? std::max(1, std::atoi(argv[2])) : 31;
+    const std::string dossierDalles = fs::path(fichierPays).parent_path().string();
+    GDALAllRegister();
+
+    auto nouveauPays = [&] {
+        auto pays = std::make_unique<TPays>(fichierPays);
+        pays->DossierDalles = dossierDalles;
+        pays->ChercherDalles();
+        return pays;
+    };
+    const std::unique_ptr<TPays> pays = nouveauPays();
+    const int32_t nbLignes = (pays->YMax - pays->YMin) / (pays->Pas * CoteCarre) + 1;
+    const int largeur = CoteCarre * pays->NbColonnes, hauteur = CoteCarre * nbLignes;
+
+    // The tiles, and the raster they make.
+    std::vector<DalleLue> dalles;
+    std::vector<uint16_t> raster(size_t(largeur) * hauteur, 0);
+    size_t octetsFichiers = 0;
+    for (int32_t r = 0; r < nbLignes; ++r)
+        for (int32_t c = 0; c < pays->NbColonnes; ++c) {
+            const int32_t k = r * pays->NbColonnes + c;
+            if (!pays->DallePresente[k]) continue;
+            dalles.push_back({c, r, pays->CheminDalle[k]});
+            octetsFichiers += LireFichier(pays->CheminDalle[k]).size();
+            TCarre carre(pays->CheminDalle[k]);
+            if (!carre.Valeurs) Echec("dalle illisible : " + pays->CheminDalle[k]);
+            for (int J = 0; J < CoteCarre; ++J)
+                std::copy_n(carre.Valeurs.get() + J * CoteCarre, CoteCarre,
+                            raster.begin() + (size_t(r) * CoteCarre + J) * largeur + size_t(c) * CoteCarre);
+        }
+    if (dalles.empty()) Echec("aucune dalle dans " + dossierDalles);
+    const int n = static_cast<int>(dalles.size());
+
+    char modele[] = "/tmp/bench-terrain-reel-XXXXXX";
+    if (!::mkdtemp(modele)) Echec("mkdtemp");
+    const fs::path temporaire = modele;
+    const std::string deflate = (temporaire / "deflate.tif").string(), brut = (temporaire / "brut.tif").string();
+    EcrireGeoTiff(deflate, raster, largeur, hauteur, *pays, true);
+    EcrireGeoTiff(brut, raster, largeur, hauteur, *pays, false);
+
+    std::printf("%d tiles of %s (%d x %d tile grid), %.1f KB a tile file on average; %d repetitions\n", n,
+                fichierPays.c_str(), pays->NbColonnes, nbLignes, octetsFichiers / 1000.0 / n, repetitions);
+    std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
+                fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
+
+    Mesures mesures;
+    // ---- per tile, from its file (page cache) to decoded values ----
+    std::vector<uint16_t> grille(CoteGrilleFichier * CoteGrilleFichier);
+    const size_t iLecture = mesures.Ajouter([&] {
+        for (const DalleLue& d : dalles)
+            if (LireFichier(d.chemin).empty()) Echec("fichier vide");
+    }, n);
+    const size_t iLireDalle = mesures.Ajouter([&] {
+        for (const DalleLue& d : dalles) LireDalle(d.chemin, GrilleFichier(grille.data(), grille.size()));
+    }, n);
+    const size_t iCarre = mesures.Ajouter([&] {
+        for (const DalleLue& d : dalles) {
+            TCarre carre(d.chemin);
+            if (!carre.Valeurs) Echec("dalle illisible");
+        }
+    }, n);
+    auto ouvrir = [&](const std::string& chemin) {
+        Jeu jeu(GDALOpen(chemin.c_str(), GA_ReadOnly));
+        if (!jeu) Echec("GDAL ne peut pas ouvrir " + chemin);
+        return jeu;
+    };
+    const Jeu jeuDeflate = ouvrir(deflate), jeuBrut = ouvrir(brut);
+    std::vector<uint16_t> bloc(CoteCarre * CoteCarre);
+    auto lectureBlocs = [&](GDALDatasetH jeu) {
+        return [&, jeu] {
+            GDALRasterBandH bande = GDALGetRasterBand(jeu, 1);
+            for (const DalleLue& d : dalles)
+                if (GDALReadBlock(bande, d.c, d.r, bloc.data()) != CE_None) Echec("GDALReadBlock");
+        };
+    };
+    // The limits: a plain copy of a tile's values, and 128 KiB of memory fresh from the system (what a new
+    // tile's values cost before anything is decoded, when the allocator has to ask for pages).
+    std::vector<uint16_t> copie(CoteCarre * CoteCarre);
+    const size_t iCopie = mesures.Ajouter([&] {
+        for (int i = 0; i < n; ++i) std::memcpy(copie.data(), bloc.data(), copie.size() * sizeof(uint16_t));
+    }, n);
+    const size_t iPages = mesures.Ajouter([&] {
+        constexpr size_t Taille = CoteCarre * CoteCarre * sizeof(uint16_t);
+        for (int i = 0; i < n; ++i) {
+            void* pages = ::mmap(nullptr, Taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pages == MAP_FAILED) Echec("mmap");
+            std::memset(pages, i, Taille);
+            ::munmap(pages, Taille);
+        }
+    }, n);
+    const size_t iDeflate = mesures.Ajouter(lectureBlocs(jeuDeflate.get()), n);
+    const size_t iBrut = mesures.Ajouter(lectureBlocs(jeuBrut.get()), n);
+
+    // ---- the cold cave check: 1000 points over the country, bilinear ----
+    std::mt19937 hasard(20261218);
+    std::uniform_real_distribution<double> ux(pays->XMin, pays->XMax), uy(pays->YMin, pays->YMax);
+    std::vector<std::pair<double, double>> grottes;
+    while (grottes.size() < 1000) {
+        const double x = ux(hasard), y = uy(hasard);
+        double gx, gy;
+        pays->VersGrille(x, y, gx, gy);
+        if (gx + 1 < largeur && gy + 1 < hauteur) grottes.push_back({x, y});
+    }
+    std::vector<int32_t> nos(grottes.size()), siennes(grottes.size());
+    const std::function<void()> froid = [&] {
+        const std::unique_ptr<TPays> p = nouveauPays();
+        for (size_t g = 0; g < grottes.size(); ++g) {
+            double gx, gy;
+            if (p->HorsPays(grottes[g].first, grottes[g].second)) Echec("grotte hors du pays");
+            p->VersGrille(grottes[g].first, grottes[g].second, gx, gy);
+            nos[g] = p->Altitude(2, gx, gy);
+        }
+    };
+    const std::function<void()> froidGdal = [&] {
+        const Jeu jeu = ouvrir(deflate);
+        GDALRasterBandH bande = GDALGetRasterBand(jeu.get(), 1);
+        for (size_t g = 0; g < grottes.size(); ++g) {
+            const double gx = (grottes[g].first - pays->XMin) / pays->Pas;
+            const double gy = (grottes[g].second - pays->YMin) / pays->Pas;
+            uint16_t v[4];
+            if (GDALRasterIO(bande, GF_Read, TronqueRapide32(gx), TronqueRapide32(gy), 2, 2, v, 2, 2, GDT_UInt16, 0,
+                             0) != CE_None)
+                Echec("GDALRasterIO");
+            siennes[g] = Bilineaire(v, gx, gy);
+        }
+    };
+    const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
+
+    // ---- warm lookups: every tile decoded ----
+    const std::unique_ptr<TPays> chaud = nouveauPays();
+    for (const DalleLue& d : dalles) chaud->Altitude(1, d.c * CoteCarre + 1.0, d.r * CoteCarre + 1.0);
+    auto points = [&](double x0, double y0, double coteX, double coteY) {
+        std::uniform_real_distribution<double> px(x0, x0 + coteX), py(y0, y0 + coteY);
+        std::vector<std::pair<double, double>> p(4096);
+        for (auto& q : p) q = {px(hasard), py(hasard)};
+        return p;
+    };
+    const DalleLue& milieu = dalles[dalles.size() / 2];
+    const auto dansUneDalle = points(milieu.c * CoteCarre, milieu.r * CoteCarre, CoteCarre - 1, CoteCarre - 1);
+    double gxMax, gyMax;
+    chaud->VersGrille(pays->XMax, pays->YMax, gxMax, gyMax);
+    const auto dansLePays = points(0, 0, gxMax, gyMax);
+    constexpr int Tours = 16;
+    // The sum of the lookups goes somewhere the compiler must keep.
+    volatile int32_t puits = 0;
+    auto recherche = [&](int32_t mode, const std::vector<std::pair<double, double>>& p) {
+        return mesures.Ajouter([&, mode] {
+            int32_t somme = 0;
+            for (int t = 0; t < Tours; ++t)
+                for (const auto& [gx, gy] : p) somme += chaud->Altitude(mode, gx, gy);
+            puits = puits + somme;
+        }, Tours * double(p.size()));
+    };
+    const size_t iProche1 = recherche(1, dansUneDalle), iBil1 = recherche(2, dansUneDalle);
+    const size_t iProcheP = recherche(1, dansLePays), iBilP = recherche(2, dansLePays);
+
+    mesures.Executer(repetitions);
+    if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
+    const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
+    const double tCopie = mesures.Mediane(iCopie), tPages = mesures.Mediane(iPages);
+    const double tLecture = mesures.Mediane(iLecture), tLireDalle = mesures.Mediane(iLireDalle),
+                 tCarre = mesures.Mediane(iCarre), tDeflate = mesures.Mediane(iDeflate), tBrut = mesures.Mediane(iBrut),
+                 tFroid = mesures.Mediane(iFroid), tFroidGdal = mesures.Mediane(iFroidGdal),
+                 tProche1 = mesures.Mediane(iProche1), tBil1 = mesures.Mediane(iBil1),
+                 tProcheP = mesures.Mediane(iProcheP), tBilP = mesures.Mediane(iBilP);
+
+    std::printf("Per tile, from its file (page cache):\n");
+    Ligne("  file read alone (LireFichier)", tLecture, "us", 1e6);
+    Ligne("  LireDalle (258 x 258 grid)", tLireDalle, "us", 1e6);
+    Ligne("  TCarre construction (to Valeurs)", tCarre, "us", 1e6);
+    Ligne("  GDAL block read, DEFLATE + predictor 2", tDeflate, "us", 1e6);
+    Ligne("  GDAL block read, uncompressed", tBrut, "us", 1e6);
+    Ligne("  limit: copy of 256 x 256 values (memcpy)", tCopie, "us", 1e6);
+    Ligne("  limit: 128 KiB of fresh pages (mmap, write, munmap)", tPages, "us", 1e6);
+    std::printf("Cold check of %zu caves, bilinear (new TPays and ChercherDalles included):\n", grottes.size());
+    Ligne("  TPays", tFroid, "ms", 1e3);
+    Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
+    std::printf("  values identical for the %zu caves\n", grottes.size());
+    std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld\n", defautsFroid, defautsGdal);
+    std::printf("Warm lookups:\n");
+    Ligne("  nearest, one tile", tProche1, "ns", 1e9);
+    Ligne("  bilinear, one tile", tBil1, "ns", 1e9);
+    Ligne("  nearest, whole country", tProcheP, "ns", 1e9);
+    Ligne("  bilinear, whole country", tBilP, "ns", 1e9);
+    std::printf("\nRatios:\n");
+    std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 7)\n", tDeflate / tCarre);
+    std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 3)\n", tCarre / tBrut);
+    std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5)\n", tFroidGdal / tFroid);
+    std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
+                tProcheP / tProche1, tBilP / tBil1);
+
+    std::error_code inutile;
+    fs::remove_all(temporaire, inutile);
+    return 0;
+}

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Makes the screenshots of the user guide (docs/guide/*.png) from the installed program, started as the
+# desktop entry starts it, on a virtual display with a window manager. Needs the package installed
+# (scripts/paquet.sh, then apt install ./build-paquet/calculatrice-altitude_*.deb).
+# Usage: scripts/captures_guide.sh [PROGRAM [DEMO_FOLDER]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${CAPTURES_DANS_XVFB:-}" != 1 ]; then
+    manquants=()
+    for p in openbox imagemagick xdotool xclip xvfb xauth; do
+        dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || manquants+=("$p")
+    done
+    if [ ${#manquants[@]} -ne 0 ]; then
+        sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+    fi
+    CAPTURES_DANS_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24 -br" bash "$0" "$@"
+fi
+
+programme=${1:-/usr/bin/calculatrice}
+demo=${2:-/usr/share/calculatrice-altitude/demo}
+sortie=$PWD/docs/guide
+mkdir -p "$sortie"
+travail=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$travail"' EXIT
+export HOME="$travail" XDG_CONFIG_HOME="$travail/.config"
+
+openbox > /dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+fenetre() {
+    local id
+    for _ in $(seq 1 50); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "captures_guide : la fenêtre « $1 » n'apparaît pas" >&2
+    return 1
+}
+touches() {
+    local id
+    id=$(fenetre "$1")
+    shift
+    xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
+    xdotool key --delay 60 "$@"
+}
+saisir() {
+    local id
+    id=$(fenetre "$1")
+    xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
+    xdotool type --delay 20 "$2"
+}
+cliquer() {
+    local id
+    id=$(fenetre "$1")
+    xdotool mousemove --window "$id" "$2" "$3" click 1
+    sleep 0.3
+}
+# The screen, cut to what the windows cover.
+capture() {
+    sleep 0.6
+    xdotool mousemove 790 590
+    sleep 0.2
+    import -window root "$travail/ecran.png"
+    convert "$travail/ecran.png" -trim +repage "$sortie/$1.png"
+    echo "captures_guide : $1.png"
+}
+barre() {
+    local id
+    id=$(fenetre "Calcul d'altitude")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo $((HEIGHT - 324))
+}
+
+cd "$demo"
+"$programme" > "$travail/sortie" 2>&1 &
+pids+=($!)
+
+# First start: the country dialog opens in the demo folder.
+fenetre "Choix du pays" > /dev/null
+capture premier-demarrage
+touches "Choix du pays" ctrl+a
+saisir "Choix du pays" "LUX.ctp"
+touches "Choix du pays" Return
+fenetre "Répertoire des fichiers d'altitude" > /dev/null
+capture dossier-dalles
+touches "Répertoire des fichiers d'altitude" Return
+sleep 0.5
+
+# The point query at the centre of Luxembourg city.
+h=$(barre)
+cliquer "Calcul d'altitude" 190 $((h + 66))
+touches "Calcul d'altitude" ctrl+a
+saisir "Calcul d'altitude" "874500"
+cliquer "Calcul d'altitude" 190 $((h + 98))
+touches "Calcul d'altitude" ctrl+a
+saisir "Calcul d'altitude" "2519350"
+cliquer "Calcul d'altitude" 77 $((h + 140))
+fenetre "Calculatrice d'altitude" > /dev/null
+capture altitude
+touches "Calculatrice d'altitude" Return
+
+# The demo's cave list, checked.
+xclip -selection clipboard -i < "$demo/grottes.txt"
+cliquer "Calcul d'altitude" 77 $((h + 172))
+sleep 1
+capture liste-verifiee
+
+# The converted mode: the model's system, then the points' in decimal degrees.
+touches "Calcul d'altitude" alt+c i
+fenetre "Système de coordonnées - Modèle de terrain" > /dev/null
+# The list of systems has the focus: the model's own system is its first entry.
+touches "Système de coordonnées - Modèle de terrain" Home
+capture systeme-modele
+touches "Système de coordonnées - Modèle de terrain" Return
+sleep 0.5
+touches "Calcul d'altitude" alt+c p
+fenetre "Système de coordonnées - Points à tester" > /dev/null
+# WGS 84 (GPS) is the list's last entry.
+touches "Système de coordonnées - Points à tester" End
+sleep 0.3
+cliquer "Système de coordonnées - Points à tester" 40 123
+capture systeme-points
+touches "Système de coordonnées - Points à tester" Return
+sleep 0.5
+cliquer "Calcul d'altitude" 190 $((h + 66))
+touches "Calcul d'altitude" ctrl+a
+saisir "Calcul d'altitude" "49.6116"
+cliquer "Calcul d'altitude" 190 $((h + 98))
+touches "Calcul d'altitude" ctrl+a
+saisir "Calcul d'altitude" "6.1319"
+cliquer "Calcul d'altitude" 77 $((h + 140))
+fenetre "Calculatrice d'altitude" > /dev/null
+capture altitude-gps
+touches "Calculatrice d'altitude" Return
+
+# "À propos".
+touches "Calcul d'altitude" alt+f o
+fenetre "Calculatrice d'altitude" > /dev/null
+capture a-propos
+touches "Calculatrice d'altitude" Return
+touches "Calcul d'altitude" alt+f q

@@ -1,0 +1,100 @@
+// The country's overview for the map: a downsampled copy of the altitudes, built tile by tile from the
+// tile files, and a small cache of tiles decoded for the closest views and the altitude under the mouse.
+// It reads the country's geometry and tile paths once and never touches the tiles that the lookups keep.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPays;
+
+enum class EtatDalle : uint8_t {
+    Absente,   // no file was found for the tile
+    EnAttente, // a file, not read yet
+    Lue,       // a file, decoded
+    Echouee,   // a file that can't be read or decoded
+};
+
+// The altitude under a point of the map, or why there is none.
+struct SondeAltitude {
+    enum class Nature { Altitude, DalleAbsente, DalleEchouee, HorsGrille };
+    Nature Resultat;
+    int32_t Altitude = 0;  // at the nearest grid point, for Nature::Altitude
+    int32_t I = 0, J = 0;  // that grid point
+    int Colonne = -1, Ligne = -1;  // its tile
+};
+
+class TApercu {
+public:
+    // At most this many overview pixels: the step between sampled grid points grows until they fit.
+    static constexpr int64_t MaxPixels = int64_t{1} << 22;
+    // Decoded tiles kept for the closest views and the altitude under the mouse (133 KB each).
+    static constexpr size_t TailleCache = 24;
+
+    // Copies the geometry and the paths of the tiles found by the scan; reads no tile file.
+    explicit TApercu(const TPays& pays, int64_t maxPixels = MaxPixels);
+
+    int32_t XMin, YMin, XMax, YMax, Pas;
+    int NbColonnes, NbLignes;
+    // Grid steps between two overview pixels along each axis.
+    int Facteur;
+    // Overview pixels: pixel (u, v) is grid point (u * Facteur, v * Facteur); v = 0 is the south row.
+    int Largeur, Hauteur;
+    std::vector<uint16_t> Altitudes;
+    // Tiles found failed so far, by the overview or by a closer view.
+    int DallesEchouees = 0;
+    // Lowest and highest altitudes of the tiles read so far (0 and 0 before any).
+    uint16_t AltitudeMin = 0, AltitudeMax = 0;
+
+    EtatDalle Etat(int colonne, int ligne) const { return etats_[Index(colonne, ligne)]; }
+    // The tile's file name without its folder ("LUXAB03.dem"), found or expected; empty for a tile that no
+    // file name can stand for (a row past 99).
+    std::string NomDalle(int colonne, int ligne) const;
+    // Why a failed tile failed: the decoder's text.
+    const std::string& Echec(int colonne, int ligne) const { return echecs_[Index(colonne, ligne)]; }
+    // True when the overview pixel comes from a decoded tile.
+    bool Valide(int u, int v) const { return Etat(u * Facteur / 256, v * Facteur / 256) == EtatDalle::Lue; }
+
+    // Tiles with a file, and how many of them the overview has gone through (decoded or failed).
+    int DallesAvecFichier() const { return static_cast<int>(aLire_.size()); }
+    int DallesTraitees() const { return static_cast<int>(suivante_); }
+    bool Termine() const { return suivante_ == aLire_.size(); }
+    // Reads the next tile with a file into the overview; false when none was left. A tile that fails is
+    // marked failed and the overview goes on.
+    bool Etape();
+
+    // The 258 x 258 values of a tile (file row j, value i at j * 258 + i), decoded on demand and kept in a
+    // cache of TailleCache tiles; none for a tile without a file or one that fails.
+    const uint16_t* Dalle(int colonne, int ligne);
+    // The altitude at the grid point nearest to (GX, GY), read from the tile files through the cache.
+    SondeAltitude Sonder(double GX, double GY);
+
+    // True when the point (model coordinates) lies outside the country's extent; its bounds are inside.
+    bool HorsPays(double X, double Y) const { return X < XMin || X > XMax || Y < YMin || Y > YMax; }
+    // Model coordinates of grid coordinates, and back.
+    double VersX(double GX) const { return XMin + GX * Pas; }
+    double VersY(double GY) const { return YMin + GY * Pas; }
+    double VersGX(double X) const { return (X - XMin) / Pas; }
+    double VersGY(double Y) const { return (Y - YMin) / Pas; }
+
+private:
+    size_t Index(int colonne, int ligne) const { return size_t(ligne) * size_t(NbColonnes) + size_t(colonne); }
+    // Decodes a tile into the grid; false, with the tile marked failed, when it can't.
+    bool Decoder(int colonne, int ligne, uint16_t* grille);
+
+    std::string prefixe_;
+    std::vector<EtatDalle> etats_;
+    std::vector<std::string> chemins_, echecs_;
+    std::vector<int> aLire_;  // indexes of the tiles with a file, in the order of reading
+    size_t suivante_ = 0;
+    bool uneDalleLue_ = false;  // AltitudeMin and AltitudeMax hold the range of the tiles read
+    std::unique_ptr<uint16_t[]> grille_;  // the work grid of Etape, reused for every tile
+    struct EntreeCache {
+        size_t index;
+        std::unique_ptr<uint16_t[]> valeurs;
+    };
+    std::list<EntreeCache> cache_;  // most recent first
+};
