@@ -5,6 +5,9 @@
 // or overrun its 50 entries.
 #include <QApplication>
 #include <QSettings>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         std::fputc('\n', f);
         std::fwrite(cle.data(), 1, cle.size(), f);
         std::fclose(f);
+        // QSettings takes a file of the same size and modification time for the one it read last: each
+        // run's file gets a time of its own.
+        static int64_t horloge = 1000000000;
+        ++horloge;
+        const timespec temps[2] = {{horloge, 0}, {horloge, 0}};
+        if (utimensat(AT_FDCWD, env->fichier.c_str(), temps, 0) != 0) std::abort();
     }
     try {
         env->dialogue.LireCatalogue();
