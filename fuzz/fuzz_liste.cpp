@@ -1,8 +1,8 @@
 // Spreadsheet text pasted as a cave list: the import buffer (32000 bytes), the rows read from it, their
 // check on a fixture country and the summary, over arbitrary bytes, without a window. The input's first
 // six bytes choose the lookup: byte 0 the altitude mode (bit 0), identical or converted coordinates (bit 1)
-// and the source system (the other bits); bytes 1 to 4 the X and Y offsets (16 bits each, in tens of
-// metres); byte 5 the source's unit and origin. The rest is the clipboard's text.
+// and the source system (the other bits); bytes 1 to 4 the X and Y offsets (16 bits each, in hundreds of
+// metres, enough to bring typed X and Y together); byte 5 the source's unit and origin. The rest is the clipboard's text.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -41,7 +41,7 @@ struct Environnement {
                 for (int j = 0; j < CoteGrilleFichier; ++j)
                     for (int i = 0; i < CoteGrilleFichier; ++i)
                         valeurs[j * CoteGrilleFichier + i] =
-                            static_cast<uint16_t>(200 + 100 * c + 50 * r + (i * 3 + j * 5) % 97);
+                            static_cast<uint16_t>(200 + 300 * c + 150 * r + (i * 3 + j * 5) % 97);
                 std::vector<uint8_t> octets = EncoderDalle(valeurs);
                 if (c == 2 && r == 0) octets.resize(octets.size() - 300);
                 EcrireFichier((dossier.Chemin / NomDalle("F", c, r)).string(), octets);
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     TContexteRecherche contexte;
     contexte.Pays = env.pays.get();
     contexte.ModeAltitude = options & 1 ? 2 : 1;
-    contexte.DecalageX = decalageX * 10;
-    contexte.DecalageY = decalageY * 10;
+    contexte.DecalageX = decalageX * 100;
+    contexte.DecalageY = decalageY * 100;
     const std::string& source = env.systemes[(options >> 2) % env.systemes.size()];
     const int32_t unite = donnees[5] % 7, origine = (donnees[5] >> 3) % 3;
     if (options & 2) contexte.Convertir = [&](double& X, double& Y) { Convertir(env, source, unite, origine, X, Y); };

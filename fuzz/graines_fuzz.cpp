@@ -73,13 +73,17 @@ int main(int argc, char** argv) {
     Ecrire(racine / "pays", "pas1.ctp", EncoderFichierPays(pays));
 
     // Cave lists after their six option bytes (fuzz_liste.cpp): Lambert II étendu points over the fixture
-    // country's six tiles, nearest then bilinear; the same places in WGS 84 degrees, converted; and a list
-    // that fills the import buffer.
+    // country's six tiles, nearest then bilinear, and one whose X and Y swapped fall within 100 m; the same
+    // places in WGS 84 degrees, converted; a point over 100 m off that is within 100 m with X and Y swapped
+    // once the offsets (2135 km and 480 km) are taken off; and a list that fills the import buffer.
     const std::string lambert =
         "Gouffre A\t856400\t2506400\t612,5\r\nTrou, le\t869200\t2506400\t700\t5e\r\nAven\t882000\t2506400\t400\r\n"
-        "Bord\t862800\t2512800\t300\r\nAbsente\t869200\t2519200\t12\r\nEst\t882000\t2519200\t800\r\n3\t4\r\n\r\n";
+        "Bord\t862800\t2512800\t300\r\nAbsente\t869200\t2519200\t12\r\nEst\t882000\t2519200\t800\r\n"
+        "Inverse\t2520000\t855000\t380\r\n3\t4\r\n\r\n";
     Ecrire(racine / "liste", "lambert_proche.txt", std::string("\x00\x00\x00\x00\x00\x00", 6) + lambert);
     Ecrire(racine / "liste", "lambert_bilineaire.txt", std::string("\x01\xf6\xff\x0a\x00\x00", 6) + lambert);
+    Ecrire(racine / "liste", "inversion.txt",
+           std::string("\x00\x66\x53\xc0\x12\x00", 6) + "Inverse\t3000000\t2990000\t380\r\n");
     Ecrire(racine / "liste", "wgs84.txt",
            std::string("\x03\x00\x00\x00\x00\x0a", 6) +
                "Luxembourg\t49,6116\t6,1319\t289\r\nNord\t49,65\t6,05\t350\r\nSud\t49,52\t5,98\t400\r\nLoin\t48\t2\t50\r\n");
