@@ -76,8 +76,12 @@ configurer "$couverture" "-fprofile-instr-generate -fcoverage-mapping"
 mkdir -p "$dossier/couverture"
 for cible in $cibles; do
     rm -f "$dossier/couverture/$cible".*.profraw
+    # The seeds too: libFuzzer keeps in the corpus only the inputs it makes.
+    graines="$dossier/graines/${cible#fuzz_}"
+    [ -d "$graines" ] || graines=""
+    # shellcheck disable=SC2086
     LLVM_PROFILE_FILE="$dossier/couverture/$cible.%p.profraw" ASAN_OPTIONS=detect_leaks=0 \
-        "$couverture/fuzz/$cible" -runs=0 -max_len=32768 "$dossier/corpus/$cible" > /dev/null 2>&1 || true
+        "$couverture/fuzz/$cible" -runs=0 -max_len=32768 "$dossier/corpus/$cible" $graines > /dev/null 2>&1 || true
     llvm-profdata-14 merge -sparse "$dossier/couverture/$cible".*.profraw -o "$dossier/couverture/$cible.profdata"
     rm -f "$dossier/couverture/$cible".*.profraw
     llvm-cov-14 report "$couverture/fuzz/$cible" -instr-profile="$dossier/couverture/$cible.profdata" \
