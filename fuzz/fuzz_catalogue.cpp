@@ -1,30 +1,44 @@
 // The catalogue read from registry data written by another program: the model's definition string on
-// the first line, then one value a line as "name TAB data". The reading must fill the catalogue or raise
-// an Erreur, never crash or overrun its 50 entries.
+// the first line, then the text of the registry key itself as the configuration file holds it ("name=data"
+// lines after the key's own section line), so that values of other types than text, lists of unquoted
+// commas and escapes reach the reading. The reading must fill the catalogue or raise an Erreur, never crash
+// or overrun its 50 entries.
 #include <QApplication>
-#include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "interaction/interaction.h"
-#include "environnement_fuzz.h"
+#include "commun_fuzz.h"
 #include "coordinates/projections.h"
+#include "environnement_fuzz.h"
+#include "interaction/interaction.h"
 #include "platform/registre.h"
 #include "runtime/erreurs.h"
 
 namespace {
 struct Environnement {
     ApplicationFuzz application;
-    QTemporaryDir registre;
+    DossierTemporaire registre{"fuzz_catalogue"};
     InteractionMuette interaction;
     TChoix_projection dialogue{interaction, nullptr, "/nonexistent"};
+    std::string fichier, section;
     Environnement() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registre.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(registre.Chemin.string()));
+        // The key's section line as the registry layer writes it.
+        if (!CleRegistre::Ecrire(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur, {{"A", "B"}}))
+            std::abort();
+        fichier = (registre.Chemin / OrganisationConvertisseur / (std::string(ApplicationConvertisseur) + ".conf")).string();
+        std::ifstream lu(fichier, std::ios::binary);
+        std::getline(lu, section);
+        if (section.empty() || section[0] != '[') std::abort();
     }
 };
 }  // namespace
@@ -32,20 +46,23 @@ struct Environnement {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     static Environnement* env = new Environnement;
     std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
-    size_t fin = texte.find('\n');
+    const size_t fin = texte.find('\n');
     env->dialogue.DefinitionModele = std::string(texte.substr(0, fin));
-    std::vector<std::pair<std::string, std::string>> valeurs;
-    while (fin != std::string_view::npos && valeurs.size() < 60) {
-        size_t debut = fin + 1;
-        fin = texte.find('\n', debut);
-        std::string_view ligne = texte.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut);
-        size_t tab = ligne.find('\t');
-        // QSettings keys are the registry's value names: it refuses empty ones and splits at "/" and "\".
-        std::string nom(ligne.substr(0, tab));
-        if (nom.empty() || nom.find_first_of("/\\") != std::string::npos) continue;
-        valeurs.emplace_back(nom, std::string(tab == std::string_view::npos ? std::string_view() : ligne.substr(tab + 1)));
+    const std::string_view cle = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
+    {
+        std::FILE* f = std::fopen(env->fichier.c_str(), "wb");
+        if (!f) std::abort();
+        std::fputs(env->section.c_str(), f);
+        std::fputc('\n', f);
+        std::fwrite(cle.data(), 1, cle.size(), f);
+        std::fclose(f);
+        // QSettings takes a file of the same size and modification time for the one it read last: each
+        // run's file gets a time of its own.
+        static int64_t horloge = 1000000000;
+        ++horloge;
+        const timespec temps[2] = {{horloge, 0}, {horloge, 0}};
+        if (utimensat(AT_FDCWD, env->fichier.c_str(), temps, 0) != 0) std::abort();
     }
-    CleRegistre::Ecrire(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur, valeurs);
     try {
         env->dialogue.LireCatalogue();
     } catch (const std::exception&) {

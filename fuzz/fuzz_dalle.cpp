@@ -1,13 +1,16 @@
 // Tile files of unknown origin: the decoder must fail cleanly, never read or write out of bounds, and give
-// what the format's rules give when followed one byte at a time.
+// what the format's rules give when followed one byte at a time; the tile built from the same bytes must
+// hold those values or be a failed tile whose cells name the file.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "runtime/erreurs.h"
 #include "terrain/formatVista.h"
+#include "terrain/terrain_model.h"
 
 namespace {
 // The format's rules one byte at a time, without any of the decoder's shortcuts: false for a damaged tile.
@@ -74,6 +77,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     const bool valide = DecoderPasAPas(donnees, taille, reference);
     // Into both destinations: the whole grid, and the values that a tile keeps.
     if (Decoder(octets, GrilleFichier(grille)) != valide || Decoder(octets, ValeursCarre(carre)) != valide) std::abort();
+
+    static const std::string nom = "TAA01.dem";
+    const TCarre tuile(octets, nom);
+    if (static_cast<bool>(tuile.Valeurs) != valide) std::abort();
+    // Cells at the corners, and one chosen by the input's first bytes, indexes outside the tile included.
+    const int32_t I = taille > 1 ? int32_t{donnees[0]} - 2 : 0, J = taille > 1 ? int32_t{donnees[1]} - 2 : 0;
+    const std::array<std::array<int32_t, 2>, 5> cellules{{{0, 0}, {255, 0}, {0, 255}, {255, 255}, {I, J}}};
+    for (const auto& [i, j] : cellules) {
+        const int64_t k = int64_t{j} * CoteCarre + i;
+        const bool dedans = k >= 0 && k < CoteCarre * CoteCarre;
+        try {
+            const int32_t valeur = tuile.Cellule(i, j);
+            if (!valide || !dedans || valeur != reference[size_t(k / CoteCarre) * CoteGrilleFichier + k % CoteCarre])
+                std::abort();
+        } catch (const Erreur& erreur) {
+            if (dedans && (valide || erreur.what() != "Fichier d'altitude illisible : " + nom)) std::abort();
+        }
+    }
+
     if (!valide) return 0;
     for (int j = 0; j < CoteGrilleFichier; ++j)
         for (int i = 0; i < CoteGrilleFichier; ++i) {

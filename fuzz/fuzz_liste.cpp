@@ -1,64 +1,107 @@
 // Spreadsheet text pasted as a cave list: the import buffer (32000 bytes), the rows read from it, their
-// check on a small fixture country and the summary, over arbitrary bytes, without a window.
+// check on a fixture country and the summary, over arbitrary bytes, without a window. The input's first
+// six bytes choose the lookup: byte 0 the altitude mode (bit 0), identical or converted coordinates (bit 1)
+// and the source system (the other bits); bytes 1 to 4 the X and Y offsets (16 bits each, in hundreds of
+// metres, enough to bring typed X and Y together); byte 5 the source's unit and origin. The rest is the clipboard's text.
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "commun_fuzz.h"
+#include "dalle/ecriture_dalle.h"
 #include "liste/liste_cavites.h"
 #include "liste/tampon_import.h"
+#include "runtime/erreurs.h"
+#include "runtime/texte.h"
 #include "terrain/terrain_model.h"
-#include "dalle/ecriture_dalle.h"
 
 namespace {
-// One tile of 256 x 256 points at a 10 m step from (0, 0), its neighbour to the east without a file, in
-// a folder removed at exit.
+constexpr size_t TailleEntete = 6;
+
+// Six tiles of 256 x 256 points at a 50 m step in Lambert II étendu around Luxembourg, 3 columns by 2 rows
+// from (850000, 2500000): FAC01 damaged, FAB02 without a file, the others from a smooth relief.
 struct Environnement {
-    std::filesystem::path dossier;
+    DossierTemporaire dossier{"fuzz_liste"};
+    std::vector<std::string> systemes = PreparerConvertisseur(dossier.Chemin / "registre");
     std::unique_ptr<TPays> pays;
+    std::string definition;
     TTamponImport tampon;
 
     Environnement() {
-        std::string modele = (std::filesystem::temp_directory_path() / "fuzz_liste.XXXXXX").string();
-        if (!mkdtemp(modele.data())) std::abort();
-        dossier = modele;
-        static std::array<uint16_t, GrilleDalle::extent> valeurs;
-        for (size_t k = 0; k < valeurs.size(); ++k) valeurs[k] = static_cast<uint16_t>(300 + k % 517);
-        EcrireFichier((dossier / NomDalle("F", 0, 0)).string(), EncoderDalle(valeurs));
+        static std::array<uint16_t, CoteGrilleFichier * CoteGrilleFichier> valeurs;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 2; ++r) {
+                if (c == 1 && r == 1) continue;
+                for (int j = 0; j < CoteGrilleFichier; ++j)
+                    for (int i = 0; i < CoteGrilleFichier; ++i)
+                        valeurs[j * CoteGrilleFichier + i] =
+                            static_cast<uint16_t>(200 + 300 * c + 150 * r + (i * 3 + j * 5) % 97);
+                std::vector<uint8_t> octets = EncoderDalle(valeurs);
+                if (c == 2 && r == 0) octets.resize(octets.size() - 300);
+                EcrireFichier((dossier.Chemin / NomDalle("F", c, r)).string(), octets);
+            }
         DescriptionPays description;
-        description.XMin = 0;
-        description.YMin = 0;
-        description.XMax = 5110;
-        description.YMax = 2550;
-        description.Pas = 10;
+        description.XMin = 850000;
+        description.YMin = 2500000;
+        description.XMax = 850000 + 3 * CoteCarre * 50 - 50;
+        description.YMax = 2500000 + 2 * CoteCarre * 50 - 50;
+        description.Pas = 50;
         description.PrefixeDalles = "F";
-        EcrireFichier((dossier / "f.ctp").string(), EncoderFichierPays(description));
-        pays = std::make_unique<TPays>((dossier / "f.ctp").string());
-        pays->DossierDalles = dossier.string();
+        const std::vector<uint8_t> fichier = EncoderFichierPays(description);
+        pays = std::make_unique<TPays>(std::span<const uint8_t>(fichier));
+        pays->DossierDalles = dossier.Chemin.string();
         pays->ChercherDalles();
-    }
-    ~Environnement() {
-        std::error_code ignore;
-        std::filesystem::remove_all(dossier, ignore);
+        definition = Utf8VersCp1252(pays->Definition());
     }
 };
+
+// The conversion of a point typed in the chosen system into the model's, as the program's coordinate
+// dialog makes it through the library: a result that isn't finite is a failed conversion.
+void Convertir(const Environnement& env, const std::string& source, int32_t unite, int32_t origine, double& X,
+               double& Y) {
+    const std::array<double, 2> entree{X, Y};
+    std::array<double, 2> sortie{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    Conversion(entree.data(), source.c_str(), unite, origine, sortie.data(), env.definition.c_str(), 5, 0, 2);
+    if (!std::isfinite(sortie[0]) || !std::isfinite(sortie[1])) throw Erreur("Conversion de coordonnées impossible");
+    X = sortie[0];
+    Y = sortie[1];
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     static Environnement env;
-    env.tampon.Charger(std::string_view(reinterpret_cast<const char*>(donnees), taille));
-    if (env.tampon.Plein()) return 0;
+    if (taille < TailleEntete) return 0;
+    const uint8_t options = donnees[0];
+    int16_t decalageX, decalageY;
+    std::memcpy(&decalageX, donnees + 1, 2);
+    std::memcpy(&decalageY, donnees + 3, 2);
+
+    env.tampon.Charger(std::string_view(reinterpret_cast<const char*>(donnees + TailleEntete), taille - TailleEntete));
     const std::vector<TLigneCavite> lignes = LireLignes(env.tampon);
     TContexteRecherche contexte;
     contexte.Pays = env.pays.get();
-    contexte.ModeAltitude = taille % 2 == 0 ? 2 : 1;
+    contexte.ModeAltitude = options & 1 ? 2 : 1;
+    contexte.DecalageX = decalageX * 100;
+    contexte.DecalageY = decalageY * 100;
+    const std::string& source = env.systemes[(options >> 2) % env.systemes.size()];
+    const int32_t unite = donnees[5] % 7, origine = (donnees[5] >> 3) % 3;
+    if (options & 2) contexte.Convertir = [&](double& X, double& Y) { Convertir(env, source, unite, origine, X, Y); };
+
     const std::vector<TResultatCavite> resultats = VerifierListe(lignes, contexte);
     if (resultats.size() != lignes.size()) __builtin_trap();
     for (const TResultatCavite& r : resultats) {
-        if (r.Erreur.empty() != (r.Statut != StatutVerification::Valeur && r.Statut != StatutVerification::DalleAbsente))
+        const bool valeur = r.Statut == StatutVerification::Valeur || r.Statut == StatutVerification::DalleAbsente;
+        if (r.Erreur.empty() == valeur) __builtin_trap();
+        if (valeur && (r.Altitude < 0 || r.Altitude > 65535 || !r.PointConnu)) __builtin_trap();
+        // The damaged tile gives no value; its failure names it.
+        if (r.Statut == StatutVerification::Echec && r.Detail.starts_with("Fichier d'altitude illisible : ") &&
+            !r.Detail.ends_with("FAC01.dem"))
             __builtin_trap();
         (void)Explication(r);
     }

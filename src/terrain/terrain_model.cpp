@@ -14,13 +14,23 @@
 
 // ---- TCarre ----
 
-TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+template <class D>
+void TCarre::Remplir(D&& Decoder) {
     try {
-        LireDalle(NomFichier, ValeursCarre(Valeurs.get(), CoteCarre * CoteCarre));
+        Decoder(ValeursCarre(Valeurs.get(), CoteCarre * CoteCarre));
     } catch (...) {
         // A damaged or unreadable tile is kept as failed; its cells report the file.
         Valeurs.reset();
     }
+}
+
+TCarre::TCarre(const std::string& NomFichier) : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+    Remplir([&](ValeursCarre valeurs) { LireDalle(NomFichier, valeurs); });
+}
+
+TCarre::TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier)
+    : Valeurs(new uint16_t[CoteCarre * CoteCarre]), NomFichier_(NomFichier) {
+    Remplir([&](ValeursCarre valeurs) { DecoderDalle(Octets, valeurs); });
 }
 
 TCarre::~TCarre() = default;
@@ -150,6 +160,10 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
         // A code outside the grid would stand for another tile of the country: not registered.
         if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
         DallePresente[k] = true;
+        if (CheminDalle.size() <= static_cast<size_t>(k)) {
+            CheminDalle.resize(static_cast<size_t>(k) + 1);
+            Dalle.resize(static_cast<size_t>(k) + 1);
+        }
         CheminDalle[k] = D + SeparateurChemin + entree.Nom;
     }
     for (const EntreeDossier& entree : entrees)

@@ -17,6 +17,8 @@ public:
     // Reads and decodes the tile file. A file that can't be read or decoded gives a failed tile: the
     // constructor still returns, and every Cellule then raises "Fichier d'altitude illisible : " + path.
     explicit TCarre(const std::string& NomFichier);
+    // The same from the bytes of a whole tile file already in memory; NomFichier names it in the message.
+    TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier);
     virtual ~TCarre();
     TCarre(const TCarre&) = delete;
     TCarre& operator=(const TCarre&) = delete;
@@ -29,6 +31,9 @@ public:
     std::unique_ptr<uint16_t[]> Valeurs;
 
 private:
+    // Decodes into Valeurs through Decoder (given the 256 x 256 values to fill), or leaves the tile failed.
+    template <class D>
+    void Remplir(D&& Decoder);
     [[noreturn]] void EchecCellule(int64_t k) const;
     std::string NomFichier_;
 };
@@ -79,7 +84,8 @@ public:
     std::string NomProjection, Angle1, Angle2, Angle3, Angle4, Parametre1, Parametre2, DemiGrandAxe,
         Excentricite, PrefixeDalles, DossierDalles;
 
-    // Tile tables, indexed by tile index (row * NbColonnes + column).
+    // Tile tables, indexed by tile index (row * NbColonnes + column). CheminDalle and Dalle reach only as
+    // far as the highest tile found: their entries count only where DallePresente is set.
     std::array<bool, MaxDalles> DallePresente{};
     TableDalles<std::string> CheminDalle;
     std::array<bool, MaxDalles> DalleChargee{};

@@ -1,6 +1,7 @@
 // Decoded tiles, the country file, the tile scan and the altitude lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -132,6 +133,19 @@ TEST(TCarre, DalleIllisible) {
         EXPECT_EQ(TexteErreur([&] { t->Cellule(0, 0); }), "Fichier d'altitude illisible : " + chemin);
         t.reset();
     }
+}
+
+// The bytes of a tile file decode as the file does; damaged bytes give a failed tile under the given name.
+TEST(TCarre, DepuisLesOctets) {
+    DossierTemporaire dossier;
+    const Grille g = GrilleRelief(7);
+    const std::vector<uint8_t> octets = EncoderDalle(GrilleDalle(g.data(), g.size()));
+    const TCarre fichier(EcrireDalle(dossier, "f.dem", g)), memoire(octets, "m.dem");
+    ASSERT_TRUE(fichier.Valeurs && memoire.Valeurs);
+    EXPECT_TRUE(std::equal(fichier.Valeurs.get(), fichier.Valeurs.get() + 256 * 256, memoire.Valeurs.get()));
+    const TCarre coupee(std::span<const uint8_t>(octets.data(), octets.size() - 1), "c.dem");
+    EXPECT_FALSE(coupee.Valeurs);
+    EXPECT_EQ(TexteErreur([&] { coupee.Cellule(0, 0); }), "Fichier d'altitude illisible : c.dem");
 }
 
 // ---- TPays: the country file ----

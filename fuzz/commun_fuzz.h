@@ -1,0 +1,52 @@
+// What several fuzz targets share without Qt: a temporary folder removed at exit, and the conversion
+// library's entry points, compiled into the target from the library's own source and set up on its list
+// of systems with a registry of their own.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern "C" {
+int32_t InitRegistre(const char* logiciel, const char* fichierTexte);
+int32_t ChargeRegistre(const char* logiciel);
+int32_t Conversion(const double* entree, const char* source, int32_t uniteSource, int32_t origineSource,
+                   double* sortie, const char* destination, int32_t uniteDestination, int32_t origineDestination,
+                   int32_t mode);
+}
+
+struct DossierTemporaire {
+    std::filesystem::path Chemin;
+    explicit DossierTemporaire(const std::string& nom) {
+        std::string modele = (std::filesystem::temp_directory_path() / (nom + ".XXXXXX")).string();
+        if (!mkdtemp(modele.data())) std::abort();
+        Chemin = modele;
+    }
+    ~DossierTemporaire() {
+        std::error_code ignore;
+        std::filesystem::remove_all(Chemin, ignore);
+    }
+    DossierTemporaire(const DossierTemporaire&) = delete;
+    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+};
+
+#ifdef KARTOZA_LISTE
+#include "systemes.h"
+#include "platform/fichiers.h"
+
+// Points the registry at the folder, writes the library's list of systems there and loads it, as the
+// program does at start; gives the systems' names in the list's order.
+inline std::vector<std::string> PreparerConvertisseur(const std::filesystem::path& registre) {
+    if (setenv("XDG_CONFIG_HOME", registre.c_str(), 1) != 0) std::abort();
+    if (InitRegistre("fuzz", KARTOZA_LISTE) != 0 || ChargeRegistre("fuzz") != 0) std::abort();
+    const std::vector<uint8_t> octets = LireFichier(KARTOZA_LISTE, 1 << 20);
+    std::vector<std::string> noms;
+    for (const convertisseur::SystemeListe& systeme :
+         convertisseur::LireListe(std::string(octets.begin(), octets.end())))
+        noms.push_back(systeme.Nom);
+    return noms;
+}
+#endif
