@@ -160,10 +160,6 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
         // A code outside the grid would stand for another tile of the country: not registered.
         if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
         DallePresente[k] = true;
-        if (CheminDalle.size() <= static_cast<size_t>(k)) {
-            CheminDalle.resize(static_cast<size_t>(k) + 1);
-            Dalle.resize(static_cast<size_t>(k) + 1);
-        }
         CheminDalle[k] = D + SeparateurChemin + entree.Nom;
     }
     for (const EntreeDossier& entree : entrees)

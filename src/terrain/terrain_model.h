@@ -84,8 +84,7 @@ public:
     std::string NomProjection, Angle1, Angle2, Angle3, Angle4, Parametre1, Parametre2, DemiGrandAxe,
         Excentricite, PrefixeDalles, DossierDalles;
 
-    // Tile tables, indexed by tile index (row * NbColonnes + column). CheminDalle and Dalle reach only as
-    // far as the highest tile found: their entries count only where DallePresente is set.
+    // Tile tables, indexed by tile index (row * NbColonnes + column).
     std::array<bool, MaxDalles> DallePresente{};
     TableDalles<std::string> CheminDalle;
     std::array<bool, MaxDalles> DalleChargee{};
