@@ -9,6 +9,7 @@
 #include "coordinates/projections.h"
 #include "platform/bibliotheque.h"
 #include "platform/fichiers.h"
+#include "platform/natif.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 
@@ -33,19 +34,11 @@ QString MessageConvertisseurAbsent() {
 }  // namespace
 
 std::string TChoix_projection::CheminBibliotheque() const {
-#ifdef _WIN32
-    return dossierConvertisseur_ + "\\KartozaApi.dll";
-#else
-    return dossierConvertisseur_ + "/libKartozaApi.so";
-#endif
+    return dossierConvertisseur_ + SeparateurChemin + NomFichierBibliotheque("KartozaApi");
 }
 
 std::string TChoix_projection::CheminFichierTexte() const {
-#ifdef _WIN32
-    return dossierConvertisseur_ + "\\kartoza.txt";
-#else
-    return dossierConvertisseur_ + "/kartoza.txt";
-#endif
+    return dossierConvertisseur_ + SeparateurChemin + "kartoza.txt";
 }
 
 void TChoix_projection::FormCreate() { ConvertisseurCharge = false; }

@@ -1,4 +1,4 @@
-#include "fichiers.h"
+#include "platform/fichiers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,20 +57,4 @@ std::vector<uint8_t> LireFichier(const std::string& chemin) {
     while ((lus = std::fread(tampon, 1, sizeof tampon, f.get())) > 0) octets.insert(octets.end(), tampon, tampon + lus);
     if (std::ferror(f.get())) LeverErreurFichier(EIO);
     return octets;
-}
-
-LecteurLignes::LecteurLignes(const std::string& chemin) : octets_(LireFichier(chemin)) {
-    fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
-}
-
-std::string LecteurLignes::Lire() {
-    if (Fin()) return {};
-    size_t debut = position_;
-    while (position_ < fin_ && octets_[position_] != '\r') ++position_;
-    std::string ligne(reinterpret_cast<const char*>(octets_.data()) + debut, position_ - debut);
-    if (position_ < fin_) {
-        ++position_;  // the CR
-        if (position_ < fin_ && octets_[position_] == '\n') ++position_;
-    }
-    return Cp1252VersUtf8(ligne);
 }
