@@ -5,20 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <type_traits>
 
 #include "moteur.h"
+#include "platform/fichiers.h"
 #include "platform/registre.h"
 #include "runtime/texte.h"
 #include "systemes.h"
 
-#if defined(_WIN32)
-#define KARTOZA_EXPORTE __declspec(dllexport)
-#else
-#define KARTOZA_EXPORTE __attribute__((visibility("default")))
-#endif
+#define KARTOZA_EXPORTE EXPORTE_BIBLIOTHEQUE
 
 namespace {
 
@@ -39,10 +34,15 @@ constexpr std::size_t TailleFichierMax = 1 << 20;
 void Signaler(const char* appel, const char* raison) { std::fprintf(stderr, "KartozaApi, %s : %s\n", appel, raison); }
 
 bool LireTexte(const std::string& chemin, std::string& texte) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) return false;
-    texte.assign(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-    return !fichier.bad() && texte.size() <= TailleFichierMax;
+    // Through the platform's file reading, which takes UTF-8 names on every system.
+    try {
+        const std::vector<uint8_t> octets = LireFichier(chemin);
+        if (octets.size() > TailleFichierMax) return false;
+        texte.assign(octets.begin(), octets.end());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 int32_t Init(const char* logiciel, const char* fichierTexte) {
