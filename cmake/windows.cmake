@@ -1,0 +1,39 @@
+# The 32-bit Windows build: where the MinGW runtime DLLs are, and, when cross-compiling, the Wine wrapper
+# that ctest runs every test program through.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_dw2-1.dll
+                OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE libwinpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CALCULATRICE_DLL_EXECUTION ${libstdcxx} ${libgcc} ${libwinpthread})
+foreach(dll IN LISTS CALCULATRICE_DLL_EXECUTION)
+    if(NOT IS_ABSOLUTE "${dll}" OR NOT EXISTS "${dll}")
+        message(FATAL_ERROR "MinGW runtime DLL not found: ${dll}")
+    endif()
+endforeach()
+
+find_program(CALCULATRICE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
+
+if(CMAKE_CROSSCOMPILING)
+    find_program(WINE_PROGRAMME wine REQUIRED)
+    get_target_property(qtcore_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+    if(NOT qtcore_dll)
+        get_target_property(qtcore_dll Qt6::Core LOCATION)
+    endif()
+    get_filename_component(qt_bin "${qtcore_dll}" DIRECTORY)
+    set(chemins "")
+    foreach(dossier ${qt_bin} ${CALCULATRICE_DLL_EXECUTION})
+        if(NOT IS_DIRECTORY "${dossier}")
+            get_filename_component(dossier "${dossier}" DIRECTORY)
+        endif()
+        string(REPLACE "/" "\\" dossier "Z:${dossier}")
+        list(APPEND chemins "${dossier}")
+    endforeach()
+    list(REMOVE_DUPLICATES chemins)
+    set(CALCULATRICE_WINEPATH "${chemins}")
+    set(CALCULATRICE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine.sh.in ${CMAKE_BINARY_DIR}/wine.sh @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine.sh)
+endif()
