@@ -13,6 +13,9 @@ foreach(dll IN LISTS CALCULATRICE_DLL_EXECUTION)
     endif()
 endforeach()
 
+# Tests share the one registry of the current user: those that write it run one at a time.
+set(CALCULATRICE_VERROU_REGISTRE RESOURCE_LOCK registre)
+
 find_program(CALCULATRICE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
 
 if(CMAKE_CROSSCOMPILING)
