@@ -13,10 +13,20 @@ foreach(dll IN LISTS CALCULATRICE_DLL_EXECUTION)
     endif()
 endforeach()
 
+# GCC 12 for 32-bit targets warns of overlapping or out-of-bounds copies inside its own std::string and
+# std::vector code where there are none (its bugs 105329 and 107852); the native build keeps both warnings.
+add_compile_options(-Wno-restrict -Wno-array-bounds)
+
 # Tests share the one registry of the current user: those that write it run one at a time.
 set(CALCULATRICE_VERROU_REGISTRE RESOURCE_LOCK registre)
 
 find_program(CALCULATRICE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
+
+# PROJ's database from the cross-built PROJ and the NTF grid from Debian's proj-data: the conversion library
+# finds them beside itself.
+find_file(CALCULATRICE_PROJ_DB proj.db PATHS ${CALCULATRICE_WINDOWS_PREFIX}/share/proj
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(CALCULATRICE_GRILLE_NTF ntf_r93.gsb PATHS /usr/share/proj NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 if(CMAKE_CROSSCOMPILING)
     find_program(WINE_PROGRAMME wine REQUIRED)
@@ -26,7 +36,8 @@ if(CMAKE_CROSSCOMPILING)
     endif()
     get_filename_component(qt_bin "${qtcore_dll}" DIRECTORY)
     set(chemins "")
-    foreach(dossier ${qt_bin} ${CALCULATRICE_DLL_EXECUTION})
+    # The conversion library's folder too, for the programs linked to it.
+    foreach(dossier ${qt_bin} ${CALCULATRICE_DLL_EXECUTION} ${CMAKE_BINARY_DIR}/converter)
         if(NOT IS_DIRECTORY "${dossier}")
             get_filename_component(dossier "${dossier}" DIRECTORY)
         endif()

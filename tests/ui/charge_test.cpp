@@ -1,18 +1,15 @@
 // The largest cave list the import takes (31998 characters, over a thousand rows) over a few hundred
 // tiles: every row gets its value and the memory held is the decoded tiles plus a small constant.
-#include <malloc.h>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
 
 #include "fenetre_essai.h"
+#include "tas_utilise.h"
 
 namespace {
 constexpr int Colonnes = 20, Lignes = 20, PasCharge = 10, DallesVisees = 300;
 constexpr int32_t XMinCharge = 100000, YMinCharge = 300000;
-
-size_t TasUtilise() { return mallinfo2().uordblks; }
 
 }  // namespace
 
@@ -60,7 +57,7 @@ TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
     size_t decodees = 0;
     for (bool chargee : form->Pays->DalleChargee) decodees += chargee;
     EXPECT_EQ(decodees, static_cast<size_t>(DallesVisees));
-    // Only glibc's own allocator reports its use; the sanitizers' and memcheck's replacements report 0.
+    // Only the system's own allocator reports its use; the sanitizers' and memcheck's replacements report 0.
     if (avant > 0) {
         // The grid's cells of about 1100 rows and the allocator's own bookkeeping stay under 3 MiB.
         const size_t tuiles = decodees * 65536 * sizeof(uint16_t);
