@@ -77,7 +77,9 @@ TForm1::TForm1(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
 
     CreerMenu();
     CreerControles();
-    resize(LargeurClient, HauteurClient + MainMenu1->sizeHint().height());
+    // The menu bar takes the height it needs at the window's width, which some styles make larger than its
+    // size hint.
+    resize(LargeurClient, HauteurClient + MainMenu1->heightForWidth(LargeurClient));
     move(192, 107);
     FormCreate();
 }

@@ -10,3 +10,5 @@ bool BibliothequeChargee(const std::string& chemin);
 // A converter folder whose library passes the version test but can't be loaded; `dossier` is an empty
 // temporary folder that the test may fill.
 std::string FauxConvertisseur(const QString& dossier);
+// Adds a value that is not a text to the converter's key: what the system's registry holds besides texts.
+void EcrireValeurNonTexte(const std::string& nom);

@@ -1,9 +1,12 @@
 #include <dlfcn.h>
 
 #include <QFile>
+#include <QPoint>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include "platform/registre.h"
 #include "systeme_test.h"
 
 bool BibliothequeChargee(const std::string& chemin) {
@@ -20,4 +23,10 @@ std::string FauxConvertisseur(const QString& dossier) {
     fichier.close();
     EXPECT_TRUE(QFile::link("libKartozaApi.so.2.4.0", dossier + "/libKartozaApi.so"));
     return dossier.toStdString();
+}
+
+void EcrireValeurNonTexte(const std::string& nom) {
+    QSettings cle(QSettings::NativeFormat, QSettings::UserScope, OrganisationConvertisseur, ApplicationConvertisseur);
+    cle.beginGroup(QString::fromUtf8(GroupeConvertisseur));
+    cle.setValue(QString::fromStdString(nom), QPoint(1, 2));
 }

@@ -16,3 +16,14 @@ std::string FauxConvertisseur(const QString&) {
     // Built here: version 2.4, but its initialisation refuses the load.
     return std::string(DOSSIER_CONVERTISSEURS) + "/kartoza_refus";
 }
+
+void EcrireValeurNonTexte(const std::string& nom) {
+    HKEY cle = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\KartozaApi\\Kartoza\\Coordonn\u00E9es", 0, nullptr, 0,
+                          KEY_WRITE, nullptr, &cle, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD valeur = 12;
+    ::RegSetValueExW(cle, QString::fromStdString(nom).toStdWString().c_str(), 0, REG_DWORD,
+                     reinterpret_cast<const BYTE*>(&valeur), sizeof valeur);
+    ::RegCloseKey(cle);
+}

@@ -59,14 +59,12 @@ TEST_F(Registre, ValeurQuiNEstPasUnTexte) {
                            ApplicationConvertisseur);
         reglages.beginGroup(QString::fromUtf8(GroupeConvertisseur));
         reglages.setValue("Entier", 5);
-        reglages.setValue("Octets", QByteArray("abc"));
         reglages.setValue("Texte", "x,4");
     }
     std::optional<CleRegistre> cle = OuvrirCle();
     ASSERT_TRUE(cle);
     EXPECT_EQ(cle->LireTexte("Texte"), "x,4");
     EXPECT_EQ(TexteErreur([&] { cle->LireTexte("Entier"); }), "Type de données incorrect pour 'Entier'");
-    EXPECT_EQ(TexteErreur([&] { cle->LireTexte("Octets"); }), "Type de données incorrect pour 'Octets'");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The configuration file that stands for the registry on POSIX systems.
 #include <gtest/gtest.h>
 
+#include <QSettings>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,6 +59,18 @@ TEST_F(Registre, FichierEcritALaMain) {
     }
     EXPECT_EQ(TexteErreur([&] { cle->LireTexte("Octets"); }), "Type de données incorrect pour 'Octets'");
     EXPECT_EQ(TexteErreur([&] { cle->LireTexte("Point"); }), "Type de données incorrect pour 'Point'");
+}
+
+TEST_F(Registre, OctetsDeQSettings) {
+    {
+        QSettings reglages(QSettings::NativeFormat, QSettings::UserScope, OrganisationConvertisseur,
+                           ApplicationConvertisseur);
+        reglages.beginGroup(QString::fromUtf8(GroupeConvertisseur));
+        reglages.setValue("Octets", QByteArray("abc"));
+    }
+    std::optional<CleRegistre> cle = OuvrirCle();
+    ASSERT_TRUE(cle);
+    EXPECT_EQ(TexteErreur([&] { cle->LireTexte("Octets"); }), "Type de données incorrect pour 'Octets'");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 std::vector<EntreeDossier> ListerDossier(const std::string& dossier) {
     std::vector<EntreeDossier> entrees;
+    // No folder has an empty name (the pattern would list the root of the current drive).
+    if (dossier.empty()) return entrees;
     WIN32_FIND_DATAW trouve;
     HANDLE recherche = ::FindFirstFileExW(VersLarge(dossier + SeparateurChemin + "*").c_str(), FindExInfoBasic,
                                           &trouve, FindExSearchNameMatch, nullptr, 0);
