@@ -36,7 +36,7 @@ if [ ! -f "$demo/LUX.ctp" ]; then
 fi
 
 # The installer's files: the program with the Qt DLLs and plugins it needs, and the conversion library with
-# its data and the DLLs it needs.
+# its data.
 paquet=$build/paquet
 rm -rf "$paquet"
 programme=$paquet/programme
@@ -58,7 +58,8 @@ cp "$demo"/LUX.ctp "$programme/demo/"
 cp data/demo/grottes.txt "$programme/demo/"
 cp "$build/converter/KartozaApi.dll" converter/kartoza.txt "$kartoza/"
 cp "$build"/converter/{proj.db,ntf_r93.gsb} "$kartoza/"
-cp "$prefix/qt/bin/Qt6Core.dll" "${runtime[@]}" "$kartoza/"
+# Symbols are of no use to the user and make up most of the size.
+find "$paquet" \( -name '*.dll' -o -name '*.exe' \) -exec i686-w64-mingw32-strip --strip-unneeded {} +
 
 # The lists of files for the installer and the uninstaller, so that it removes exactly what it installed.
 liste() {  # liste MACRO_INSTALL MACRO_REMOVE FOLDER DESTINATION

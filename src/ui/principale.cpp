@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "coordinates/interaction.h"
+#include "platform/natif.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
@@ -371,7 +372,13 @@ void TForm1::Button3Click() {
     if (!donnees || !donnees->hasText()) {
         interaction_.Avertissement(QStringLiteral("Il n'y a pas de texte dans le Presse-Papier."));
     } else {
-        tampon_.Charger(Utf8VersCp1252(VersUtf8(donnees->text())));
+        QString texte = donnees->text();
+        if (PressePapiersSansRetourChariot) {
+            // The list as the system holds it: each lone LF was a CR LF.
+            for (qsizetype i = texte.indexOf(u'\n'); i >= 0; i = texte.indexOf(u'\n', i + 1))
+                if (i == 0 || texte[i - 1] != u'\r') texte.insert(i++, u'\r');
+        }
+        tampon_.Charger(Utf8VersCp1252(VersUtf8(texte)));
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
         } else {
