@@ -56,6 +56,8 @@ FunctionEnd
 !insertmacro EstNotreBibliotheque "un."
 
 Section "Programme"
+    ; For every user of the machine, as its registration in "Programs and Features".
+    SetShellVarContext all
     SetOutPath "$INSTDIR"
     !insertmacro InstallerProgramme
 
@@ -96,6 +98,7 @@ Section "Programme"
 SectionEnd
 
 Section "Uninstall"
+    SetShellVarContext all
     ; Only the files this installer wrote; folders go only once empty.
     !insertmacro DesinstallerProgramme
     Delete "$INSTDIR\desinstaller.exe"
