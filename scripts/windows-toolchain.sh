@@ -29,7 +29,7 @@ installe_paquets() {
     local paquets=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
                    wine wine64 wine32:i386 nsis
                    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n proj-data
-                   sqlite3 tcl dpkg-dev cmake ninja-build xvfb xauth)
+                   sqlite3 tcl dpkg-dev cmake ninja-build xvfb xauth xdotool)
     local manquants=() p
     for p in "${paquets[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")

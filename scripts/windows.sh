@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows command: the cross toolchain (built once, then cached), the 32-bit Windows build, its tests
-# under Wine, and the installer, whose path it prints last. SANS_TESTS=1 skips the tests.
+# under Wine, the installer, whose path it prints last, and the installer's check in fresh Wine prefixes.
+# SANS_TESTS=1 skips the tests and the check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
@@ -91,4 +92,7 @@ installateur=$build/CalculatriceAltitude-$version-win32.exe
 makensis -V2 -DVERSION="$version" -DPAQUET="$paquet" -DFICHIERS="$paquet/fichiers.nsh" \
          -DTAILLE_DLL="$(stat -c %s "$kartoza/KartozaApi.dll")" -DSORTIE="$installateur" \
          packaging/windows/installateur.nsi > "$build/makensis.log" || { cat "$build/makensis.log"; exit 1; }
+if [ "${SANS_TESTS:-}" != "1" ]; then
+    bash scripts/windows-installation.sh "$installateur" >&2
+fi
 echo "$installateur"
