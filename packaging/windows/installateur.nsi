@@ -37,16 +37,16 @@ VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
 
 !include "${FICHIERS}"
 
-; Sets $1 to 1 when C:\kartoza\KartozaApi.dll is the conversion library that this installer put there: the
-; mark it left, and the same size.
+; Sets $1 to 1 when C:\kartoza\KartozaApi.dll is the conversion library that an installation of this program
+; put there: the size it recorded then.
 !macro EstNotreBibliotheque prefixe
 Function ${prefixe}EstNotreBibliotheque
     StrCpy $1 0
-    ReadRegStr $2 HKLM "${CLE_PROGRAMME}" "KartozaInstalle"
-    ${If} $2 == "1"
+    ReadRegStr $2 HKLM "${CLE_PROGRAMME}" "TailleKartoza"
+    ${If} $2 != ""
     ${AndIf} ${FileExists} "${DOSSIER_KARTOZA}\KartozaApi.dll"
         ${GetSize} "${DOSSIER_KARTOZA}" "/M=KartozaApi.dll /S=0B /G=0" $3 $4 $5
-        ${If} $3 == "${TAILLE_DLL}"
+        ${If} $3 == $2
             StrCpy $1 1
         ${EndIf}
     ${EndIf}
@@ -75,7 +75,7 @@ Section "Programme"
     ${If} $6 == 1
         SetOutPath "${DOSSIER_KARTOZA}"
         !insertmacro InstallerKartoza
-        WriteRegStr HKLM "${CLE_PROGRAMME}" "KartozaInstalle" "1"
+        WriteRegStr HKLM "${CLE_PROGRAMME}" "TailleKartoza" "${TAILLE_DLL}"
     ${EndIf}
 
     SetOutPath "$INSTDIR\demo"
