@@ -26,7 +26,10 @@ fi
 nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
-    xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    # One Wine server for every test program, rather than one starting and stopping around each.
+    wineserver -p
+    xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs" || { wineserver -k; exit 1; }
+    wineserver -k
 fi
 
 # The demo country comes from the Linux build's country builder.
@@ -37,7 +40,7 @@ if [ ! -f "$demo/LUX.ctp" ]; then
 fi
 
 # The installer's files: the program with the Qt DLLs and plugins it needs, and the conversion library with
-# its data.
+# its data and the compiler's runtime DLLs.
 paquet=$build/paquet
 rm -rf "$paquet"
 programme=$paquet/programme
@@ -59,6 +62,7 @@ cp "$demo"/LUX.ctp "$programme/demo/"
 cp data/demo/grottes.txt "$programme/demo/"
 cp "$build/converter/KartozaApi.dll" converter/kartoza.txt "$kartoza/"
 cp "$build"/converter/{proj.db,ntf_r93.gsb} "$kartoza/"
+cp "${runtime[@]}" "$kartoza/"
 # Symbols are of no use to the user and make up most of the size.
 find "$paquet" \( -name '*.dll' -o -name '*.exe' \) -exec i686-w64-mingw32-strip --strip-unneeded {} +
 
