@@ -26,10 +26,7 @@ fi
 nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
-    # One Wine server for every test program, rather than one starting and stopping around each.
-    wineserver -p
-    xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs" || { wineserver -k; exit 1; }
-    wineserver -k
+    xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 fi
 
 # The demo country comes from the Linux build's country builder.
