@@ -28,7 +28,10 @@ fi
 nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
-    xvfb-run -a ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+    # On the same display, a first Windows program started alone brings the Wine server up, so that the
+    # first test programs, started together right after, find it running rather than race to start it.
+    xvfb-run -a bash -c '"$1/wine.sh" "$1/tests/runtime/tests_runtime.exe" --gtest_list_tests > /dev/null &&
+        exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' - "$build" "$jobs"
 fi
 
 # The demo country comes from the Linux build's country builder.
@@ -39,7 +42,7 @@ if [ ! -f "$demo/LUX.ctp" ]; then
 fi
 
 # The installer's files: the program with the Qt DLLs and plugins it needs, and the conversion library with
-# its data.
+# its data and the compiler's runtime DLLs.
 paquet=$build/paquet
 rm -rf "$paquet"
 programme=$paquet/programme
@@ -61,6 +64,7 @@ cp "$demo"/LUX.ctp "$programme/demo/"
 cp data/demo/grottes.txt "$programme/demo/"
 cp "$build/converter/KartozaApi.dll" converter/kartoza.txt "$kartoza/"
 cp "$build"/converter/{proj.db,ntf_r93.gsb} "$kartoza/"
+cp "${runtime[@]}" "$kartoza/"
 # Symbols are of no use to the user and make up most of the size.
 find "$paquet" \( -name '*.dll' -o -name '*.exe' \) -exec i686-w64-mingw32-strip --strip-unneeded {} +
 
