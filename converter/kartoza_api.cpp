@@ -13,11 +13,7 @@
 #include "runtime/texte.h"
 #include "systemes.h"
 
-#if defined(_WIN32)
-#define KARTOZA_EXPORTE __declspec(dllexport)
-#else
-#define KARTOZA_EXPORTE __attribute__((visibility("default")))
-#endif
+#define KARTOZA_EXPORTE EXPORTE_BIBLIOTHEQUE
 
 namespace {
 

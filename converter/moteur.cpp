@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "definition.h"
+#include "platform/bibliotheque.h"
+#include "platform/fichiers.h"
+#include "platform/natif.h"
 #include "runtime/erreurs.h"
 #include "unites.h"
 
@@ -68,6 +71,15 @@ struct Moteur::Etat {
     std::unique_ptr<PJ_CONTEXT, DetruireContexte> Contexte{proj_context_create()};
     std::map<std::string, SystemeListe, std::less<>> Table;
     std::map<std::pair<std::string, std::string>, Transformation> Cache;
+
+    // PROJ's data beside the library, when it has its own copy, so that no environment variable is needed.
+    Etat() {
+        const std::string dossier = DossierDuModule();
+        if (!dossier.empty() && FichierExiste(dossier + SeparateurChemin + "proj.db")) {
+            const char* chemins[] = {dossier.c_str()};
+            proj_context_set_search_paths(Ctx(), 1, chemins);
+        }
+    }
 
     PJ_CONTEXT* Ctx() { return Contexte.get(); }
 

@@ -10,6 +10,7 @@
 #include "coordinates/systemes_coordonnees.h"
 #include "platform/bibliotheque.h"
 #include "platform/fichiers.h"
+#include "platform/natif.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 
@@ -34,19 +35,11 @@ QString MessageConvertisseurAbsent() {
 }  // namespace
 
 std::string TSystemesCoordonnees::CheminBibliotheque() const {
-#ifdef _WIN32
-    return dossierConvertisseur_ + "\\KartozaApi.dll";
-#else
-    return dossierConvertisseur_ + "/libKartozaApi.so";
-#endif
+    return dossierConvertisseur_ + SeparateurChemin + NomFichierBibliotheque("KartozaApi");
 }
 
 std::string TSystemesCoordonnees::CheminFichierTexte() const {
-#ifdef _WIN32
-    return dossierConvertisseur_ + "\\kartoza.txt";
-#else
-    return dossierConvertisseur_ + "/kartoza.txt";
-#endif
+    return dossierConvertisseur_ + SeparateurChemin + "kartoza.txt";
 }
 
 TSystemesCoordonnees::TSystemesCoordonnees(Interaction& interaction, std::string dossierConvertisseur)

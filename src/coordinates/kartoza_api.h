@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-#if defined(_WIN32) && !defined(_WIN64)
-#define KARTOZA_APPEL __stdcall
-#else
-#define KARTOZA_APPEL
-#endif
+#include "platform/natif.h"
+
+#define KARTOZA_APPEL APPEL_STANDARD
 
 extern "C" {
 // Writes the library's list of coordinate systems, read from a text file, into the registry; 0 = success.

@@ -19,3 +19,7 @@ public:
 // the low 16. On Windows it comes from the version resource; on POSIX from the real file name that the
 // symbolic links lead to (libX.so.2.4.0 gives 2.4). None when the file has no version.
 std::optional<uint32_t> VersionFichier(const std::string& chemin);
+
+// The folder of the library or program file that holds the calling code (the platform library is linked
+// statically into each), empty when the system can't tell.
+std::string DossierDuModule();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "runtime/nombres.h"
 #include "terrain/apercu.h"
@@ -129,7 +130,7 @@ uint32_t CouleurRelief(double altitude, double bas, double haut, double lumiere)
 
 double Lumiere(double penteEst, double penteNord) {
     // Surface normal (-est, -nord, 1) against the light's direction (-cos h / sqrt 2, cos h / sqrt 2, sin h).
-    const double h = 45 * M_PI / 180;
+    const double h = 45 * std::numbers::pi / 180;
     const double lx = -std::cos(h) / std::sqrt(2.0), ly = std::cos(h) / std::sqrt(2.0), lz = std::sin(h);
     const double n = std::sqrt(penteEst * penteEst + penteNord * penteNord + 1);
     const double produit = (-penteEst * lx - penteNord * ly + lz) / n;

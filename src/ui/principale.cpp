@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "interaction/interaction.h"
+#include "platform/natif.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
@@ -83,7 +84,9 @@ TForm1::TForm1(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
 
     CreerMenu();
     CreerControles();
-    resize(LargeurClient, HauteurClient + MainMenu1->sizeHint().height());
+    // The menu bar takes the height it needs at the window's width, which some styles make larger than its
+    // size hint.
+    resize(LargeurClient, HauteurClient + MainMenu1->heightForWidth(LargeurClient));
     move(192, 107);
     FormCreate();
 }
@@ -416,7 +419,13 @@ void TForm1::Button3Click() {
     if (!donnees || !donnees->hasText()) {
         interaction_.Avertissement(QStringLiteral("Il n'y a pas de texte dans le Presse-Papier."));
     } else {
-        tampon_.Charger(Utf8VersCp1252(VersUtf8(donnees->text())));
+        QString texte = donnees->text();
+        if (PressePapiersSansRetourChariot) {
+            // The list as the system holds it: each lone LF was a CR LF.
+            for (qsizetype i = texte.indexOf(u'\n'); i >= 0; i = texte.indexOf(u'\n', i + 1))
+                if (i == 0 || texte[i - 1] != u'\r') texte.insert(i++, u'\r');
+        }
+        tampon_.Charger(Utf8VersCp1252(VersUtf8(texte)));
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
         } else {

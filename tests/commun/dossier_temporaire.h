@@ -1,18 +1,23 @@
 // Test helper: a fresh directory under the system's temporary folder, removed with everything in it.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 class DossierTemporaire {
 public:
     DossierTemporaire() {
-        std::string modele = (std::filesystem::temp_directory_path() / "plateforme-XXXXXX").string();
-        if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-        chemin_ = modele;
+        // A random name, created only when no other folder has it.
+        std::random_device hasard;
+        for (int essai = 0;; ++essai) {
+            chemin_ = std::filesystem::temp_directory_path() / ("plateforme-" + std::to_string(hasard()));
+            if (std::filesystem::create_directory(chemin_)) break;
+            if (essai == 100) throw std::runtime_error("no temporary folder");
+        }
     }
     ~DossierTemporaire() {
         std::error_code inutile;

@@ -10,7 +10,8 @@ namespace kartoza_test {
 
 std::string RegistrePropre::EcrireListe(const std::string& contenu, const std::string& nom) const {
     std::string chemin = Chemin(nom);
-    std::ofstream(chemin, std::ios::binary) << contenu;
+    // The name is UTF-8 on every system.
+    std::ofstream(std::filesystem::path(std::u8string(chemin.begin(), chemin.end())), std::ios::binary) << contenu;
     return chemin;
 }
 

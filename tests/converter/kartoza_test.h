@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "coordinates/kartoza_api.h"
+#include "platform/registre.h"
 
 extern "C" {
 int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte);
@@ -56,6 +57,8 @@ protected:
         ASSERT_TRUE(dossier_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier_.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dossier_.path());
+        // Where the native format is the system's registry, which no folder replaces: its key emptied.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganisationConvertisseur, ApplicationConvertisseur).clear();
     }
     std::string Chemin(const std::string& nom) const { return dossier_.filePath(QString::fromStdString(nom)).toStdString(); }
     std::string EcrireListe(const std::string& contenu, const std::string& nom = "kartoza.txt") const;

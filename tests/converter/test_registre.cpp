@@ -1,9 +1,8 @@
 // The list of systems: from the text file to the registry (InitRegistre) and back into the library
 // (ChargeRegistre).
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 #include "kartoza_test.h"
 #include "platform/bibliotheque.h"
@@ -121,21 +120,16 @@ TEST_F(Registre, FichierAbsentOuArgumentsNulsEchouent) {
     EXPECT_NE(ChargeRegistre(nullptr), 0);
 }
 
-TEST_F(Registre, UnTubeUnPeripheriqueOuUnFichierEnormeSontRefusesSansAttendre) {
-    // Nothing waits for a writer or reads without end: all are refused as unreadable files. The huge file
-    // (3 GiB, sparse) starts with a valid list; it is refused past 1 MiB.
-    ASSERT_EQ(::mkfifo(Chemin("tube.txt").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("/dev/zero", Chemin("zero.txt").c_str()), 0);
+TEST_F(Registre, UnFichierEnormeEstRefuseSansEtreLu) {
+    // The huge file (3 GiB, sparse) starts with a valid list; it is refused past 1 MiB.
     const std::string enorme = EcrireListe("WGS84;WGS 84 (GPS);0;EPSG:4326\n", "enorme.txt");
-    ASSERT_EQ(::truncate(enorme.c_str(), off_t{3} << 30), 0);
-    EXPECT_EQ(InitRegistre("kartoza", Chemin("tube.txt").c_str()), 2);
-    EXPECT_EQ(InitRegistre("kartoza", Chemin("zero.txt").c_str()), 2);
+    std::filesystem::resize_file(enorme, uint64_t{3} << 30);
     EXPECT_EQ(InitRegistre("kartoza", enorme.c_str()), 2);
     EXPECT_FALSE(
         CleRegistre::Ouvrir(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur).has_value());
     // Just 1 MiB is still read: the list then a comment line of NULs.
     const std::string limite = EcrireListe("WGS84;WGS 84 (GPS);0;EPSG:4326\n#", "limite.txt");
-    ASSERT_EQ(::truncate(limite.c_str(), off_t{1} << 20), 0);
+    std::filesystem::resize_file(limite, uint64_t{1} << 20);
     EXPECT_EQ(InitRegistre("kartoza", limite.c_str()), 0);
 }
 

@@ -1,9 +1,9 @@
 // The catalogue's reading from the definition string and the registry listing, and the axis captions.
 #include <QComboBox>
-#include <QPoint>
 #include <optional>
 
 #include "environnement_test.h"
+#include "systeme_test.h"
 
 namespace {
 
@@ -135,8 +135,8 @@ TEST_F(Catalogue, PlusDe49ValeursGardeLes49Premieres) {
 TEST_F(Catalogue, ValeurQuiNEstPasUnTexte) {
     auto cle = Cle();
     cle->setValue("A", "Premier,0");
-    cle->setValue("Point", QPoint(1, 2));
     cle->sync();
+    EcrireValeurNonTexte("Point");
     auto d = Dialogue();
     d->DefinitionModele = DefinitionTest;
     EXPECT_EQ(Lire(*d), "Type de données incorrect pour 'Point'");

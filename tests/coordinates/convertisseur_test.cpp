@@ -15,7 +15,7 @@
 #define RESULTAT_CHARGE 0
 #endif
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
+#define EXPORT extern "C" EXPORTE_BIBLIOTHEQUE
 
 namespace {
 JournalConvertisseur journal;

@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(registre_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registre_.path());
+        // Where the native format is the system's registry, which no folder replaces: its key emptied.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganisationConvertisseur, ApplicationConvertisseur).clear();
     }
 
     // Replaces the converter's listing in this test's registry.

@@ -1,7 +1,5 @@
 // The conversion library binding: the situations of the loading, the conversion call and the unloading,
 // with the test libraries of this folder.
-#include <dlfcn.h>
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,9 @@
 
 #include "convertisseur_test.h"
 #include "environnement_test.h"
+#include "platform/bibliotheque.h"
+#include "platform/natif.h"
+#include "systeme_test.h"
 #include "runtime/texte.h"
 
 namespace {
@@ -19,23 +20,25 @@ const QString MessageAbsent = QString::fromUtf8(
     "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
     "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne.");
 
-std::string Bibliotheque(const std::string& dossier) { return dossier + "/libKartozaApi.so"; }
+std::string CheminConvertisseur(const std::string& dossier) {
+    return dossier + SeparateurChemin + NomFichierBibliotheque("KartozaApi");
+}
 
 // The journal of the test library in that folder, reset; holds the library loaded while it lives.
 class Journal {
 public:
-    explicit Journal(const std::string& dossier) : poignee_(dlopen(Bibliotheque(dossier).c_str(), RTLD_NOW)) {
-        if (!poignee_) throw std::runtime_error(dlerror());
-        journal_ = reinterpret_cast<TJournalTest>(dlsym(poignee_, "JournalTest"))();
+    explicit Journal(const std::string& dossier) : poignee_(Bibliotheque::Charger(CheminConvertisseur(dossier))) {
+        if (!poignee_) throw std::runtime_error("no test library in " + dossier);
+        journal_ = reinterpret_cast<TJournalTest>(Bibliotheque::Symbole(poignee_, "JournalTest"))();
         std::memset(journal_, 0, sizeof *journal_);
     }
-    ~Journal() { dlclose(poignee_); }
+    ~Journal() { Bibliotheque::Liberer(poignee_); }
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
     const JournalConvertisseur* operator->() const { return journal_; }
 
 private:
-    void* poignee_;
+    Bibliotheque::Poignee poignee_;
     JournalConvertisseur* journal_;
 };
 
@@ -57,16 +60,8 @@ protected:
         TestCoordonnees::SetUp();
         EcrireListe({{"WGS84", "WGS 84,0"}});
     }
-    // A folder that holds a file with a versioned name that isn't a library.
-    std::string DossierFauxConvertisseur() {
-        const QString dossier = faux_.path();
-        QFile fichier(dossier + "/libKartozaApi.so.2.4.0");
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write("ceci n'est pas une bibliothèque\n");
-        fichier.close();
-        EXPECT_TRUE(QFile::link("libKartozaApi.so.2.4.0", dossier + "/libKartozaApi.so"));
-        return dossier.toStdString();
-    }
+    // A folder whose library passes the version test but can't be loaded.
+    std::string DossierFauxConvertisseur() { return FauxConvertisseur(faux_.path()); }
 
 private:
     QTemporaryDir faux_;
@@ -115,7 +110,7 @@ TEST_F(Liaison, ArgumentsDeLInitialisation) {
     ASSERT_TRUE(d->ChargerConvertisseur(DefinitionTest));
     EXPECT_EQ(journal->AppelsInit, 1);
     EXPECT_STREQ(journal->InitLogiciel, "kartoza");
-    EXPECT_EQ(journal->InitFichier, dossier + "/kartoza.txt");
+    EXPECT_EQ(journal->InitFichier, dossier + SeparateurChemin + "kartoza.txt");
     EXPECT_EQ(journal->AppelsCharge, 1);
     EXPECT_STREQ(journal->ChargeLogiciel, "kartoza");
     EXPECT_EQ(journal->AppelsConversion, 0);
@@ -134,11 +129,11 @@ TEST_F(Liaison, CatalogueAbsentNeChangePasLeResultat) {
 
 TEST_F(Liaison, VersionSuffisante) {
     auto d = Dialogue();
-    EXPECT_TRUE(d->VersionSuffisante(Bibliotheque(DossierConvertisseur("kartoza_2_4"))));
-    EXPECT_TRUE(d->VersionSuffisante(Bibliotheque(DossierConvertisseur("kartoza_2_10"))));
-    EXPECT_FALSE(d->VersionSuffisante(Bibliotheque(DossierConvertisseur("kartoza_2_3"))));
-    EXPECT_FALSE(d->VersionSuffisante(Bibliotheque(DossierConvertisseur("kartoza_sans_version"))));
-    EXPECT_FALSE(d->VersionSuffisante(Bibliotheque(DossierConvertisseur("vide"))));
+    EXPECT_TRUE(d->VersionSuffisante(CheminConvertisseur(DossierConvertisseur("kartoza_2_4"))));
+    EXPECT_TRUE(d->VersionSuffisante(CheminConvertisseur(DossierConvertisseur("kartoza_2_10"))));
+    EXPECT_FALSE(d->VersionSuffisante(CheminConvertisseur(DossierConvertisseur("kartoza_2_3"))));
+    EXPECT_FALSE(d->VersionSuffisante(CheminConvertisseur(DossierConvertisseur("kartoza_sans_version"))));
+    EXPECT_FALSE(d->VersionSuffisante(CheminConvertisseur(DossierConvertisseur("vide"))));
 }
 
 class Conversion : public Liaison {
@@ -237,21 +232,14 @@ TEST_F(Conversion, BibliothequeSansConversion) {
     EXPECT_EQ(ErreurConversion(*d, x, y, {0, 5, 0}, {1, 2, 1}), "Procédure de conversion non-initialisée (projections, ligne 91)");
 }
 
-// True while the library at that path is loaded in the process.
-static bool Chargee(const std::string& chemin) {
-    void* poignee = dlopen(chemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (poignee) dlclose(poignee);
-    return poignee != nullptr;
-}
-
 TEST_F(Liaison, LibererConvertisseur) {
-    const std::string chemin = Bibliotheque(DossierConvertisseur("kartoza_2_4"));
+    const std::string chemin = CheminConvertisseur(DossierConvertisseur("kartoza_2_4"));
     auto d = Dialogue(DossierConvertisseur("kartoza_2_4"));
     ASSERT_TRUE(d->ChargerConvertisseur(DefinitionTest));
-    ASSERT_TRUE(Chargee(chemin));
+    ASSERT_TRUE(BibliothequeChargee(chemin));
     d->LibererConvertisseur();
     EXPECT_FALSE(d->ConvertisseurCharge);
-    EXPECT_FALSE(Chargee(chemin));
+    EXPECT_FALSE(BibliothequeChargee(chemin));
     // The entry points went with the library: a conversion now fails cleanly.
     double x = 1, y = 2;
     EXPECT_EQ(ErreurConversion(*d, x, y, {0, 5, 0}, {1, 2, 1}), "Procédure de conversion non-initialisée (projections, ligne 91)");
@@ -262,23 +250,23 @@ TEST_F(Liaison, LibererConvertisseur) {
     d = Dialogue(DossierConvertisseur("kartoza_2_4"));
     ASSERT_TRUE(d->ChargerConvertisseur(DefinitionTest));
     d.reset();
-    EXPECT_FALSE(Chargee(chemin));
+    EXPECT_FALSE(BibliothequeChargee(chemin));
 }
 
 TEST_F(Liaison, LibererSansInitialisationNeLibereRien) {
-    const std::string chemin = Bibliotheque(DossierConvertisseur("kartoza_deux_echecs"));
+    const std::string chemin = CheminConvertisseur(DossierConvertisseur("kartoza_deux_echecs"));
     auto d = Dialogue(DossierConvertisseur("kartoza_deux_echecs"));
     EXPECT_FALSE(d->ChargerConvertisseur(DefinitionTest));
     d->LibererConvertisseur();
     EXPECT_FALSE(d->ConvertisseurCharge);
-    EXPECT_TRUE(Chargee(chemin));
+    EXPECT_TRUE(BibliothequeChargee(chemin));
 }
 
 TEST_F(Liaison, SansDialogue) {
     // The catalogue and the binding on their own, with no widget behind them: the same loading, reading,
     // conversion and unloading as through the dialog.
     const std::string dossier = DossierConvertisseur("kartoza_2_4");
-    const std::string chemin = Bibliotheque(dossier);
+    const std::string chemin = CheminConvertisseur(dossier);
     auto systemes = std::make_unique<TSystemesCoordonnees>(ui, dossier);
     ASSERT_TRUE(systemes->ChargerConvertisseur(DefinitionTest));
     EXPECT_TRUE(ui.Messages.isEmpty());
@@ -293,5 +281,5 @@ TEST_F(Liaison, SansDialogue) {
     EXPECT_EQ(y, 2.5 + DecalageY);
     EXPECT_EQ(ErreurConversion(*systemes, x, y, {2, 2, 1}, {0, 5, 0}), "Source non définie (projections, ligne 92)");
     systemes.reset();
-    EXPECT_FALSE(Chargee(chemin));
+    EXPECT_FALSE(BibliothequeChargee(chemin));
 }

@@ -28,6 +28,7 @@ struct Lecture {
     QString texte, titre;
     QSize taille, besoin;  // the label's contents, and what its text needs at that width
     int largeurBoite = 0, largeurTitre = 0, largeurEcran = 0;
+    int hauteurLigne = 0;  // a line of the label's own font (some systems give message boxes a font of their own)
 };
 
 Lecture Montrer(const Cas& cas) {
@@ -48,6 +49,7 @@ Lecture Montrer(const Cas& cas) {
             lue.besoin = QFontMetrics(etiquette->font())
                              .boundingRect(QRect(0, 0, zone.width(), 100000), drapeaux, etiquette->text())
                              .size();
+            lue.hauteurLigne = QFontMetrics(etiquette->font()).height();
             lue.largeurBoite = boite->width();
             lue.largeurTitre = QFontMetrics(boite->font()).horizontalAdvance(boite->windowTitle());
             lue.largeurEcran = boite->screen()->availableGeometry().width();
@@ -137,13 +139,14 @@ TEST(Boites, CourtSurUneLigneLongACommeSoixanteCaracteres) {
     const Lecture courte = Montrer({Genre::Message, "Vous êtes en dehors du pays choisi"});
     ASSERT_TRUE(courte.ouverte);
     const QFontMetrics mesure(QApplication::font());
-    EXPECT_EQ(courte.besoin.height(), mesure.height());
+    // One line, with whatever leading the system's font engine puts under it.
+    EXPECT_LT(courte.besoin.height(), 2 * courte.hauteurLigne);
 
     const Lecture longue = Montrer(
         {Genre::Message,
          "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
          "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne."});
     ASSERT_TRUE(longue.ouverte);
-    EXPECT_GE(longue.besoin.height(), 3 * mesure.height());
+    EXPECT_GE(longue.besoin.height(), 3 * longue.hauteurLigne);
     EXPECT_LE(longue.taille.width(), mesure.averageCharWidth() * 75);
 }

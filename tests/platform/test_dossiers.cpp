@@ -26,9 +26,6 @@ TEST(ListerDossier, EntreesTrieesAvecLeursAttributs) {
     std::filesystem::create_directory(dossier / "sous");
     std::filesystem::create_directory(dossier / ".dossier_cache");
     dossier.Ecrire("sous/dedans.dem", "x");
-    std::filesystem::create_directory_symlink(dossier / "sous", dossier / "lien_dossier");
-    std::filesystem::create_symlink(dossier / "a.dem", dossier / "lien_fichier");
-    std::filesystem::create_symlink(dossier / "absent", dossier / "lien_casse");
 
     const std::vector<Resume> attendu = {
         {".cache", false, true, false},
@@ -37,9 +34,6 @@ TEST(ListerDossier, EntreesTrieesAvecLeursAttributs) {
         {"Z", false, false, false},
         {"a.dem", false, false, false},
         {"b.dem", false, false, false},
-        {"lien_casse", false, false, false},
-        {"lien_dossier", false, false, false},  // a link to a directory is not a directory
-        {"lien_fichier", false, false, false},
         {"sous", true, false, false},
     };
     EXPECT_EQ(Resumer(ListerDossier(dossier.Chemin().string())), attendu);

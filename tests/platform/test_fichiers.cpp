@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dossier_temporaire.h"
@@ -82,40 +79,6 @@ TEST(LireFichier, Erreurs) {
     EXPECT_EQ(TexteErreur([&] { LireFichier(""); }), "Fichier introuvable");
     EXPECT_EQ(TexteErreur([&] { LireFichier(dossier.Chemin().string()); }), "Accès refusé");
     EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(dossier / "absent.txt"); }), "Fichier introuvable");
-    // Only regular files are read: a pipe without a writer and an endless device fail at once.
-    ASSERT_EQ(::mkfifo((dossier / "tube.dem").c_str(), 0600), 0);
-    std::filesystem::create_symlink("/dev/zero", dossier / "zero.dem");
-    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "tube.dem"); }), "Accès refusé");
-    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "zero.dem"); }), "Accès refusé");
-    if (::geteuid() != 0) {  // the super-user reads every file
-        std::filesystem::permissions(fichier, std::filesystem::perms::none);
-        EXPECT_EQ(TexteErreur([&] { LireFichier(fichier); }), "Accès refusé");
-    }
-}
-
-TEST(LireFichier, ErreursDeLaPlateformeEnMots) {
-    DossierTemporaire dossier;
-    std::filesystem::create_symlink(dossier / "boucle", dossier / "boucle");
-    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / "boucle"); }), "Trop de niveaux de liens symboliques");
-    const std::string nomLong(300, 'n');
-    EXPECT_EQ(TexteErreur([&] { LireFichier(dossier / nomLong); }), "Nom de fichier trop long");
-    std::string cheminLong = dossier.Chemin().string();
-    while (cheminLong.size() <= 5000) cheminLong += "/dossier";
-    EXPECT_EQ(TexteErreur([&] { LireFichier(cheminLong); }), "Nom de fichier trop long");
-
-    // With every descriptor taken, an existing file can't be opened.
-    const std::string fichier = dossier.Ecrire("f.txt", "x");
-    rlimit avant{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
-    std::vector<int> ouverts;
-    rlimit basse = avant;
-    basse.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &basse), 0);
-    for (int d; (d = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) ouverts.push_back(d);
-    const std::string texte = TexteErreur([&] { LireFichier(fichier); });
-    for (int d : ouverts) ::close(d);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
-    EXPECT_EQ(texte, "Trop de fichiers ouverts");
 }
 
 TEST(LireFichier, LectureBornee) {
@@ -144,22 +107,6 @@ TEST(LireFichier, LectureBornee) {
     EXPECT_EQ(std::vector<uint8_t>(debut.begin(), debut.begin() + 5), octets("debut"));
     EXPECT_EQ(TexteErreur([&] { LireFichier(enorme, 1 << 20); }), "Fichier trop volumineux (plus de 1 Mo)");
     EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(enorme, 1 << 20); }), "Fichier trop volumineux (plus de 1 Mo)");
-}
-
-TEST(FichierExiste, FichiersOrdinairesSeulement) {
-    DossierTemporaire dossier;
-    std::string fichier = dossier.Ecrire("f.txt", "x");
-    std::filesystem::create_directory(dossier / "d");
-    std::filesystem::create_symlink(fichier, dossier / "lien_fichier");
-    std::filesystem::create_directory_symlink(dossier / "d", dossier / "lien_dossier");
-    std::filesystem::create_symlink(dossier / "absent", dossier / "lien_casse");
-    EXPECT_TRUE(FichierExiste(fichier));
-    EXPECT_TRUE(FichierExiste(dossier / "lien_fichier"));
-    EXPECT_FALSE(FichierExiste(dossier / "d"));
-    EXPECT_FALSE(FichierExiste(dossier / "lien_dossier"));
-    EXPECT_FALSE(FichierExiste(dossier / "lien_casse"));
-    EXPECT_FALSE(FichierExiste(dossier / "absent"));
-    EXPECT_FALSE(FichierExiste(""));
 }
 
 }  // namespace

@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
-namespace {
+#include "decodage_systeme.h"
 
-// The C library's own decoding of one Windows-1252 byte, or none when it has no character for it.
-std::optional<std::string> DecodageBibliothequeC(iconv_t conversion, char octet) {
-    char sortie[8];
-    char* entree = &octet;
-    size_t resteEntree = 1, resteSortie = sizeof sortie;
-    char* fin = sortie;
-    iconv(conversion, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(conversion, &entree, &resteEntree, &fin, &resteSortie) == static_cast<size_t>(-1)) return std::nullopt;
-    return std::string(sortie, fin);
-}
+namespace {
 
 TEST(Cp1252, CaracteresCourants) {
     EXPECT_EQ(Cp1252VersUtf8("\xE9t\xE9"), "été");
@@ -35,15 +24,15 @@ TEST(Cp1252, CaracteresCourants) {
 }
 
 TEST(Cp1252, TousLesOctetsAllerEtRetour) {
-    iconv_t conversion = iconv_open("UTF-8", "WINDOWS-1252");
+    const bool systeme = DecodageSystemeDisponible();
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
         std::string octet(1, static_cast<char>(b));
         std::string utf8 = Cp1252VersUtf8(octet);
         EXPECT_EQ(Utf8VersCp1252(utf8), octet);
-        if (conversion == reinterpret_cast<iconv_t>(-1)) continue;
-        // Same characters as the C library's table; its five holes become the C1 control of that code.
-        std::optional<std::string> attendu = DecodageBibliothequeC(conversion, octet[0]);
+        if (!systeme) continue;
+        // Same characters as the system's table; its holes become the C1 control of that code.
+        std::optional<std::string> attendu = DecodageSysteme(octet[0]);
         if (attendu) {
             EXPECT_EQ(utf8, *attendu);
         } else {
@@ -52,7 +41,6 @@ TEST(Cp1252, TousLesOctetsAllerEtRetour) {
             EXPECT_EQ(utf8, std::string(c1, 2));
         }
     }
-    if (conversion != reinterpret_cast<iconv_t>(-1)) iconv_close(conversion);
 }
 
 TEST(Cp1252, CaracteresSansEquivalentEtSequencesMalFormees) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "donnees_terrain.h"
+#include "platform/natif.h"
 #include "terrain/terrain_model.h"
 
 namespace fs = std::filesystem;
@@ -279,6 +280,12 @@ TEST(TPays, Definition) {
 
 // ---- TPays: the tile scan ----
 
+// A path below the tile folder written with "/", in the system's separators.
+static std::string Natif(std::string chemin) {
+    std::replace(chemin.begin(), chemin.end(), '/', SeparateurChemin);
+    return chemin;
+}
+
 TEST(ChercherDalles, IndexDesNoms) {
     DossierTemporaire dossier;
     auto pays = PaysDeGrille(dossier, 30, 10);
@@ -287,8 +294,8 @@ TEST(ChercherDalles, IndexDesNoms) {
         Toucher(dossier, nom);
     pays->ChercherDalles();
     EXPECT_EQ(Presentes(*pays), std::vector<int>({0, 1, 2, 56, 270}));
-    EXPECT_EQ(pays->CheminDalle[56], pays->DossierDalles + "/TBA02.dem");
-    EXPECT_EQ(pays->CheminDalle[2], pays->DossierDalles + "/tAC01.DEM");
+    EXPECT_EQ(pays->CheminDalle[56], pays->DossierDalles + Natif("/TBA02.dem"));
+    EXPECT_EQ(pays->CheminDalle[2], pays->DossierDalles + Natif("/tAC01.DEM"));
 }
 
 TEST(ChercherDalles, ArborescenceEnProfondeur) {
@@ -301,14 +308,14 @@ TEST(ChercherDalles, ArborescenceEnProfondeur) {
     pays->ChercherDalles();
     EXPECT_EQ(Presentes(*pays), std::vector<int>({0, 1, 5}));
     const std::string& d = pays->DossierDalles;
-    EXPECT_EQ(pays->CheminDalle[0], d + "/s/TAA01.dem");  // sub-directories come after the files
-    EXPECT_EQ(pays->CheminDalle[1], d + "/b/TAB01.dem");  // depth first: a, a/x, then b
+    EXPECT_EQ(pays->CheminDalle[0], d + Natif("/s/TAA01.dem"));  // sub-directories come after the files
+    EXPECT_EQ(pays->CheminDalle[1], d + Natif("/b/TAB01.dem"));  // depth first: a, a/x, then b
 
     // A hidden tile file is found when the prefix names it.
     pays->PrefixeDalles = ".T";
     pays->ChercherDalles();
     EXPECT_EQ(Presentes(*pays), std::vector<int>({3}));
-    EXPECT_EQ(pays->CheminDalle[3], d + "/.TAD01.dem");
+    EXPECT_EQ(pays->CheminDalle[3], d + Natif("/.TAD01.dem"));
 }
 
 TEST(ChercherDalles, EtapeUnEfface) {
@@ -368,12 +375,14 @@ TEST(ChercherDalles, LiensSymboliques) {
     auto pays = PaysDeGrille(dossier, 30, 10);
     Toucher(dossier, "TAA01.dem");
     Toucher(dossier, "s/TAB01.dem");
-    fs::create_directory_symlink(pays->DossierDalles, pays->DossierDalles + "/boucle");
+    std::error_code sansLiens;
+    fs::create_directory_symlink(pays->DossierDalles, pays->DossierDalles + "/boucle", sansLiens);
+    if (sansLiens) GTEST_SKIP() << "no symbolic links here: " << sansLiens.message();
     fs::create_directory_symlink(pays->DossierDalles + "/s", pays->DossierDalles + "/lien");
     fs::create_symlink(pays->DossierDalles + "/TAA01.dem", pays->DossierDalles + "/TAC01.dem");
     pays->ChercherDalles();
     EXPECT_EQ(Presentes(*pays), std::vector<int>({0, 1, 2}));
-    EXPECT_EQ(pays->CheminDalle[1], pays->DossierDalles + "/s/TAB01.dem");
+    EXPECT_EQ(pays->CheminDalle[1], pays->DossierDalles + Natif("/s/TAB01.dem"));
 }
 
 TEST(ChercherDalles, DossierAbsent) {
@@ -564,7 +573,7 @@ TEST(Altitude, TablesDeToutesLesDalles) {
     EcrireDalle(dossier, "dalles/THR@0.dem", GrilleConstante(321));
     grand->ChercherDalles();
     EXPECT_EQ(grand->Altitude(1, 51100, 40900), 321);
-    EXPECT_EQ(grand->CheminDalle[MaxDalles - 1], grand->DossierDalles + "/THR@0.dem");
+    EXPECT_EQ(grand->CheminDalle[MaxDalles - 1], grand->DossierDalles + SeparateurChemin + "THR@0.dem");
     EXPECT_EQ(grand->Altitude(1, 10, 10), 0);
 }
 

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
+#include <filesystem>
+#include <string>
+
 #include "choix_systeme.h"
 #include "fenetre_essai.h"
 
@@ -14,6 +17,12 @@ namespace {
 // here (PROJ holds them equal), which keeps the NTF grid shift in the path.
 void VersWgs84(double x, double y, double& latitude, double& longitude) {
     PJ_CONTEXT* contexte = proj_context_create();
+    // The library's own copy of PROJ's data, where it has one, as the library itself takes it.
+    const std::string donnees = DOSSIER_CONVERTISSEUR_REEL;
+    if (std::filesystem::exists(std::filesystem::path(donnees) / "proj.db")) {
+        const char* chemins[] = {donnees.c_str()};
+        proj_context_set_search_paths(contexte, 1, chemins);
+    }
     PJ* operation = proj_create_crs_to_crs(contexte, "EPSG:27572", "EPSG:4171", nullptr);
     ASSERT_NE(operation, nullptr);
     PJ_COORD point = proj_trans(operation, PJ_FWD, proj_coord(x, y, 0, 0));

@@ -54,6 +54,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dossier_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier_.filePath("registre"));
+        // Where the native format is the system's registry, which no folder replaces: its key emptied.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, OrganisationConvertisseur, ApplicationConvertisseur).clear();
         form = std::make_unique<TForm1>(ui);
     }
     void TearDown() override {

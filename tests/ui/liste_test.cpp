@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "fenetre_essai.h"
+#include "platform/natif.h"
 #include "ui/dessin_cellules.h"
 #include "ui/ligne_resume.h"
 
@@ -44,8 +45,12 @@ TEST_F(TestListe, LectureDuTexte) {
          {{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "0", "501"}}},
         // The third field ends at CR; Z runs from the LF to the next TAB; the rest of that line is skipped.
         {"trois champs", "A\t100000\t200000\r\n" + B + "10\r\n", {{"A", "100000", "200000", "B", ""}, {"", "", "", "", ""}}},
-        // LF doesn't end a field: Z runs on into the next line's name.
-        {"LF seul", A + "450\n" + B + "0\n", {{"A", "100000", "200000", "450B", ""}, {"", "", "", "", ""}}},
+        // LF doesn't end a field: Z runs on into the next line's name. Where the system's clipboard hands its
+        // CR LF line ends over as LF alone, a lone LF is such a line end.
+        {"LF seul", A + "450\n" + B + "0\n",
+         PressePapiersSansRetourChariot
+             ? std::vector<QStringList>{{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "0", "501"}}
+             : std::vector<QStringList>{{"A", "100000", "200000", "450B", ""}, {"", "", "", "", ""}}},
         {"sans fin de ligne", A + "450\r\n" + B + "1",
          {{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "1", "500"}}},
         {"texte vide", "", {{"", "", "", "", ""}}},

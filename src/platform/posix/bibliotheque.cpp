@@ -1,32 +1,5 @@
-#include "bibliotheque.h"
+#include "platform/bibliotheque.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <vector>
-
-Bibliotheque::Poignee Bibliotheque::Charger(const std::string& chemin) {
-    return reinterpret_cast<Poignee>(::LoadLibraryA(chemin.c_str()));
-}
-void* Bibliotheque::Symbole(Poignee b, const char* nom) {
-    return b ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(b), nom)) : nullptr;
-}
-void Bibliotheque::Liberer(Poignee b) {
-    if (b) ::FreeLibrary(static_cast<HMODULE>(b));
-}
-
-std::optional<uint32_t> VersionFichier(const std::string& chemin) {
-    DWORD inutile = 0;
-    DWORD taille = ::GetFileVersionInfoSizeA(chemin.c_str(), &inutile);
-    if (taille == 0) return std::nullopt;
-    std::vector<char> donnees(taille);
-    if (!::GetFileVersionInfoA(chemin.c_str(), 0, taille, donnees.data())) return std::nullopt;
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT longueur = 0;
-    if (!::VerQueryValueA(donnees.data(), "\\", reinterpret_cast<void**>(&info), &longueur) || !info) return std::nullopt;
-    return static_cast<uint32_t>(info->dwFileVersionMS);
-}
-#else
 #include <dlfcn.h>
 
 #include <climits>
@@ -62,4 +35,13 @@ std::optional<uint32_t> VersionFichier(const std::string& chemin) {
     if (!majeur || !mineur) return std::nullopt;
     return *majeur << 16 | *mineur;
 }
-#endif
+
+std::string DossierDuModule() {
+    // The shared object that holds this very function.
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&DossierDuModule), &info) == 0 || !info.dli_fname) return {};
+    char reel[PATH_MAX];
+    if (!::realpath(info.dli_fname, reel)) return {};
+    std::string chemin(reel);
+    return chemin.substr(0, chemin.find_last_of('/'));
+}

@@ -1,4 +1,4 @@
-#include "registre.h"
+#include "platform/registre.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -1,15 +1,13 @@
-#include "fichiers.h"
+#include "platform/fichiers.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/erreurs.h"
-#include "runtime/texte.h"
 
 namespace {
 // The platform's file errors in words; the number only for an error that none of these names.
@@ -53,12 +51,6 @@ constexpr ErreurNommee ErreursNommees[] = {
     throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
 }
 
-// "1 Mo" for a whole number of mebibytes, otherwise the bytes.
-std::string Taille(size_t octets) {
-    constexpr size_t Mo = size_t{1} << 20;
-    return octets % Mo == 0 && octets > 0 ? std::to_string(octets / Mo) + " Mo" : std::to_string(octets) + " octets";
-}
-
 struct FermerDescripteur {
     void operator()(const int* descripteur) const { ::close(*descripteur); }
 };
@@ -94,31 +86,4 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
     }
     octets.resize(lus);
     return octets;
-}
-
-std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax) {
-    if (tailleMax == SIZE_MAX) return LireDebutFichier(chemin, tailleMax);
-    // One byte more than allowed tells a file just at the limit from a larger one.
-    std::vector<uint8_t> octets = LireDebutFichier(chemin, tailleMax + 1);
-    if (octets.size() > tailleMax) throw Erreur("Fichier trop volumineux (plus de " + Taille(tailleMax) + ")");
-    return octets;
-}
-
-LecteurLignes::LecteurLignes(const std::string& chemin, size_t tailleMax)
-    : LecteurLignes(LireFichier(chemin, tailleMax)) {}
-
-LecteurLignes::LecteurLignes(std::vector<uint8_t> octets) : octets_(std::move(octets)) {
-    fin_ = static_cast<size_t>(std::find(octets_.begin(), octets_.end(), uint8_t{26}) - octets_.begin());
-}
-
-std::string LecteurLignes::Lire() {
-    if (Fin()) return {};
-    size_t debut = position_;
-    while (position_ < fin_ && octets_[position_] != '\r') ++position_;
-    std::string ligne(reinterpret_cast<const char*>(octets_.data()) + debut, position_ - debut);
-    if (position_ < fin_) {
-        ++position_;  // the CR
-        if (position_ < fin_ && octets_[position_] == '\n') ++position_;
-    }
-    return Cp1252VersUtf8(ligne);
 }

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The 32-bit Windows cross toolchain: installs the Debian packages it needs (MinGW-w64, Wine, NSIS, the host
+# Qt tools), then builds Qt's qtbase, SQLite, PROJ and GoogleTest for i686 from Debian's source packages into
+# a cache folder outside the checkout. Each part is rebuilt only when its version or recipe changes.
+# Prints the prefix of the cross-built libraries on its last line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+qt_version=6.4.2
+proj_version=9.1.1
+sqlite_version=3.40.1
+gtest_version=1.12.1
+recette=1        # raised whenever a build recipe below changes
+jobs=${JOBS:-8}
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/calculatrice/windows-i686-qt$qt_version-proj$proj_version-sqlite$sqlite_version-gtest$gtest_version
+prefix=$cache/prefix
+stamps=$cache/stamps
+work=$cache/work
+toolchain=$repo/cmake/mingw-i686.cmake
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# apt and dpkg calls are serialised with other users of the machine.
+apt() { flock /tmp/apt.lock $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+
+installe_paquets() {
+    local paquets=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+                   wine wine64 wine32:i386 nsis
+                   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n proj-data
+                   sqlite3 tcl dpkg-dev cmake ninja-build xvfb xauth xdotool)
+    local manquants=() p
+    for p in "${paquets[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+    done
+    local sources_ok=1
+    grep -rqs '^Types: *deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src' /etc/apt/sources.list || sources_ok=0
+    [ ${#manquants[@]} -eq 0 ] && [ $sources_ok -eq 1 ] && return 0
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        flock /tmp/apt.lock $sudo dpkg --add-architecture i386
+    fi
+    if [ $sources_ok -eq 0 ]; then
+        printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
+               'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+            $sudo tee /etc/apt/sources.list.d/calculatrice-sources.sources > /dev/null
+    fi
+    echo "Installing: ${manquants[*]:-(source entries only)}"
+    apt update -qq
+    [ ${#manquants[@]} -eq 0 ] || apt install -y -qq --no-install-recommends "${manquants[@]}"
+}
+
+# fait NAME: true when NAME was built with the current version and recipe.
+fait() { [ "$(cat "$stamps/$1" 2>/dev/null)" = "$2 recette $recette" ]; }
+marque() { mkdir -p "$stamps"; echo "$2 recette $recette" > "$stamps/$1"; }
+
+# source PACKAGE UPSTREAM_VERSION: extracts Debian's source package (patches applied) and prints its folder.
+source_debian() {
+    local dossier
+    mkdir -p "$work/src"
+    dossier=$(find "$work/src" -maxdepth 1 -type d -name "$1-$2*" | head -1)
+    if [ -z "$dossier" ]; then
+        (cd "$work/src" && apt source -qq "$1" > /dev/null 2>&1) ||
+            { echo "apt-get source $1 failed" >&2; exit 1; }
+        dossier=$(find "$work/src" -maxdepth 1 -type d -name "$1-$2*" | head -1)
+        [ -n "$dossier" ] || { echo "Debian's source of $1 is not version $2" >&2; exit 1; }
+    fi
+    echo "$dossier"
+}
+
+construit_sqlite() {
+    fait sqlite "$sqlite_version" && return 0
+    local src b
+    src=$(source_debian sqlite3 "$sqlite_version")
+    b=$work/build-sqlite
+    rm -rf "$b" && mkdir -p "$b"
+    # The full tree's host tools do not cross-build: configure natively for the amalgamation, then compile it.
+    (cd "$b" && "$src/configure" --disable-tcl > configure.log && make -s sqlite3.c > make.log)
+    i686-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+        -c "$b/sqlite3.c" -o "$b/sqlite3.o"
+    mkdir -p "$prefix/lib" "$prefix/include"
+    rm -f "$prefix/lib/libsqlite3.a"
+    i686-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"
+    cp "$b/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/"
+    marque sqlite "$sqlite_version"
+}
+
+construit_proj() {
+    fait proj "$proj_version" && return 0
+    local src b
+    src=$(source_debian proj "$proj_version")
+    b=$work/build-proj
+    rm -rf "$b"
+    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+          -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF -DBUILD_APPS=OFF -DBUILD_TESTING=OFF \
+          -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
+          -DEXE_SQLITE3=/usr/bin/sqlite3 > "$work/proj-configure.log"
+    nice cmake --build "$b" --parallel "$jobs" > "$work/proj-build.log"
+    cmake --install "$b" > /dev/null
+    marque proj "$proj_version"
+}
+
+construit_gtest() {
+    fait gtest "$gtest_version" && return 0
+    local src b
+    src=$(source_debian googletest "$gtest_version")
+    b=$work/build-gtest
+    rm -rf "$b"
+    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON \
+          > "$work/gtest-configure.log"
+    nice cmake --build "$b" --parallel "$jobs" > "$work/gtest-build.log"
+    cmake --install "$b" > /dev/null
+    marque gtest "$gtest_version"
+}
+
+construit_qt() {
+    fait qt "$qt_version" && return 0
+    local src b
+    src=$(source_debian qt6-base "$qt_version")
+    b=$work/build-qt
+    rm -rf "$b"
+    # Host tools (moc, rcc, uic) come from Debian's qt6-base-dev-tools of the same version. The dfsg tarball
+    # has no wintab header, hence no tablet events; OpenGL stays on (dynamic), the Windows plugin needs it.
+    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix/qt" -DBUILD_SHARED_LIBS=ON \
+          -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+          -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+          -DINPUT_zlib=qt -DINPUT_pcre=qt -DINPUT_libpng=qt -DINPUT_libjpeg=qt -DINPUT_freetype=qt \
+          -DINPUT_harfbuzz=qt -DINPUT_doubleconversion=qt \
+          -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF \
+          > "$work/qt-configure.log"
+    nice cmake --build "$b" --parallel "$jobs" > "$work/qt-build.log"
+    cmake --install "$b" > /dev/null
+    marque qt "$qt_version"
+}
+
+installe_paquets >&2
+debut=$(date +%s)
+{
+    construit_sqlite
+    construit_proj
+    construit_gtest
+    construit_qt
+} >&2
+# The build folders are large and only needed again when a version changes.
+if fait sqlite "$sqlite_version" && fait proj "$proj_version" && fait gtest "$gtest_version" && fait qt "$qt_version"; then
+    rm -rf "$work"/build-*
+fi
+echo "Windows toolchain ready in $(( $(date +%s) - debut )) s" >&2
+echo "$prefix"

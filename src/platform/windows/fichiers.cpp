@@ -1,0 +1,121 @@
+#include "platform/fichiers.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/windows/large.h"
+#include "runtime/erreurs.h"
+
+namespace {
+// The system's error codes under the texts that the POSIX side gives for the same faults.
+[[noreturn]] void LeverErreurFichier(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_DIRECTORY:
+            throw Erreur(std::string(textes::FichierIntrouvable));
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:  // a file that another program keeps locked
+        case ERROR_LOCK_VIOLATION:
+            throw Erreur("Accès refusé");
+        case ERROR_CANT_RESOLVE_FILENAME:
+            throw Erreur("Trop de niveaux de liens symboliques");
+        case ERROR_FILENAME_EXCED_RANGE:
+            throw Erreur("Nom de fichier trop long");
+        case ERROR_TOO_MANY_OPEN_FILES:
+            throw Erreur("Trop de fichiers ouverts");
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            throw Erreur("Disque plein");
+        case ERROR_WRITE_PROTECT:
+            throw Erreur("Système de fichiers en lecture seule");
+        case ERROR_FILE_TOO_LARGE:
+            throw Erreur("Fichier trop volumineux");
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            throw Erreur("Mémoire insuffisante");
+        case ERROR_CRC:
+        case ERROR_READ_FAULT:
+        case ERROR_SECTOR_NOT_FOUND:
+            throw Erreur("Erreur de lecture du disque");
+        case ERROR_NOT_READY:
+        case ERROR_DEV_NOT_EXIST:
+            throw Erreur("Périphérique introuvable");
+        case ERROR_BUSY:
+            throw Erreur("Fichier occupé");
+        case ERROR_OPERATION_ABORTED:
+            throw Erreur("Lecture interrompue");
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+            throw Erreur("Fichier réseau devenu inaccessible");
+        default:
+            throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
+    }
+}
+
+class Poignee {
+public:
+    explicit Poignee(HANDLE h) : h_(h) {}
+    ~Poignee() {
+        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+    }
+    Poignee(const Poignee&) = delete;
+    Poignee& operator=(const Poignee&) = delete;
+    HANDLE get() const { return h_; }
+    bool valide() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+// A file on disk (not a directory, a device or a pipe), links followed.
+bool EstFichierDisque(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
+bool FichierExiste(const std::string& chemin) {
+    if (chemin.empty()) return false;
+    // Opened for its attributes only; directories need the backup flag to open at all.
+    Poignee f(::CreateFileW(VersLarge(chemin).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return f.valide() && EstFichierDisque(f.get());
+}
+
+std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) {
+    if (chemin.empty()) LeverErreurFichier(ERROR_FILE_NOT_FOUND);
+    Poignee f(::CreateFileW(VersLarge(chemin).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!f.valide()) LeverErreurFichier(::GetLastError());
+    // Only files on disk are read, so that a device or a pipe under a tile's name can't hang the read.
+    if (!EstFichierDisque(f.get())) LeverErreurFichier(ERROR_ACCESS_DENIED);
+    LARGE_INTEGER tailleFichier{};
+    if (!::GetFileSizeEx(f.get(), &tailleFichier)) LeverErreurFichier(::GetLastError());
+    // Read straight into the result, at most taille bytes, with one byte of room beyond the size found (within
+    // the limit), so that the read that finds the end is the second one; a file that grows meanwhile is read to
+    // its end or to the limit all the same.
+    const auto tailleConnue = static_cast<uint64_t>(std::max<LONGLONG>(tailleFichier.QuadPart, 0));
+    std::vector<uint8_t> octets(static_cast<size_t>(std::min<uint64_t>(tailleConnue + 1, taille)));
+    size_t lus = 0;
+    while (lus < taille) {
+        if (lus == octets.size()) octets.resize(std::min(taille, std::max<size_t>(2 * octets.size(), 4096)));
+        // ReadFile takes at most a DWORD's worth of bytes at a time.
+        const DWORD demande = static_cast<DWORD>(std::min<size_t>(octets.size() - lus, DWORD{1} << 30));
+        DWORD n = 0;
+        if (!::ReadFile(f.get(), octets.data() + lus, demande, &n, nullptr)) LeverErreurFichier(::GetLastError());
+        if (n == 0) break;
+        lus += n;
+    }
+    octets.resize(lus);
+    return octets;
+}
