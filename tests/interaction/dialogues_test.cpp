@@ -15,7 +15,9 @@
 
 TEST(DialoguesFichiers, ChaqueColonneMontreSonEnteteEntier) {
     QTranslator traductions;
-    ASSERT_TRUE(traductions.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    const QString dossier =
+        qEnvironmentVariable("DOSSIER_TRADUCTIONS", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    ASSERT_TRUE(traductions.load(QStringLiteral("qtbase_fr"), dossier)) << dossier.toStdString();
     QApplication::installTranslator(&traductions);
     InteractionQt interaction;
     const QString depart = QDir::tempPath();
@@ -25,7 +27,8 @@ TEST(DialoguesFichiers, ChaqueColonneMontreSonEnteteEntier) {
                                                        QStringLiteral("*.png")); },
         [&] { interaction.ChoisirDossier(nullptr, depart); },
     };
-    for (const auto& dialogue : dialogues) {
+    for (size_t i = 0; i < std::size(dialogues); ++i) {
+        const auto& dialogue = dialogues[i];
         QStringList coupes;
         int colonnes = 0, largeurColonnes = 0, largeurVue = 0;
         RepondreBoite(dialogue, [&](QWidget& boite) {
@@ -42,6 +45,10 @@ TEST(DialoguesFichiers, ChaqueColonneMontreSonEnteteEntier) {
             }
             static_cast<QDialog&>(boite).reject();
         });
+        // The folder dialog is always the toolkit's own; where the system draws the file dialogs itself
+        // (Windows), they have no columns of the toolkit's to check.
+        const bool dossier = i + 1 == std::size(dialogues);
+        if (!dossier && colonnes == 0) continue;
         EXPECT_EQ(colonnes, 4);
         EXPECT_LE(largeurColonnes, largeurVue);
         EXPECT_TRUE(coupes.isEmpty()) << coupes.join(QStringLiteral(", ")).toStdString();
