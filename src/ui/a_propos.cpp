@@ -7,12 +7,10 @@
 
 QString TexteAPropos() {
     // One thing a line: the box is as wide as its longest line.
-    const QString proj = *VersionProjConvertisseur ? QStringLiteral("PROJ %1 (convertisseur)")
-                                                         .arg(QString::fromUtf8(VersionProjConvertisseur))
-                                                   : QStringLiteral("PROJ : aucun convertisseur");
     return QStringLiteral("%1 %2\n\n"
                           "Logiciel libre : GNU GPL, version 3 ou ultérieure.\n"
                           "Fourni sans aucune garantie.\n\n"
-                          "Qt %3\n%4")
-        .arg(TitreApplication, QString::fromUtf8(VersionProgramme), QString::fromUtf8(qVersion()), proj);
+                          "Qt %3\nPROJ %4 (convertisseur)")
+        .arg(TitreApplication, QString::fromUtf8(VersionProgramme), QString::fromUtf8(qVersion()),
+             QString::fromUtf8(VersionProjConvertisseur));
 }
