@@ -33,32 +33,9 @@ openbox > /dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-fenetre() {
-    local id
-    for _ in $(seq 1 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    echo "captures_guide : la fenêtre « $1 » n'apparaît pas" >&2
-    return 1
-}
-touches() {
-    local id
-    id=$(fenetre "$1")
-    shift
-    xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
-    xdotool key --delay 60 "$@"
-}
-saisir() {
-    local id
-    id=$(fenetre "$1")
-    xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
-    xdotool type --delay 20 "$2"
-}
+SCRIPT_X=captures_guide
+# shellcheck source=scripts/fenetres_x.sh
+source scripts/fenetres_x.sh
 cliquer() {
     local id
     id=$(fenetre "$1")

@@ -12,34 +12,9 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$travail"' EXIT
 export HOME="$travail" XDG_CONFIG_HOME="$travail/.config" QT_QPA_PLATFORM=xcb
 
-# The window of that exact title, once it is there (10 s at most).
-fenetre() {
-    local id
-    for _ in $(seq 1 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.2
-    done
-    echo "essai_bureau : la fenêtre « $1 » n'apparaît pas" >&2
-    return 1
-}
-# Keys to the window of that title.
-touches() {
-    local id
-    id=$(fenetre "$1")
-    shift
-    xdotool windowfocus --sync "$id"
-    xdotool key --delay 50 "$@"
-}
-saisir() {
-    local id
-    id=$(fenetre "$1")
-    xdotool windowfocus --sync "$id"
-    xdotool type --delay 20 "$2"
-}
+SCRIPT_X=essai_bureau
+# shellcheck source=scripts/fenetres_x.sh
+source "$(dirname "$0")/fenetres_x.sh"
 disparue() {
     for _ in $(seq 1 50); do
         xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0

@@ -1,8 +1,10 @@
-// The parts of whole-file and line reading common to every system, on top of its LireDebutFichier.
+// The parts of file reading common to every system: whole files and lines on top of its LireDebutFichier, and
+// its error codes in words.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
+#include "platform/erreurs_fichier.h"
 #include "platform/fichiers.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
@@ -15,11 +17,18 @@ std::string Taille(size_t octets) {
 }
 }  // namespace
 
+void LeverErreurNommee(std::span<const ErreurNommee> table, uint32_t code) {
+    for (const ErreurNommee& erreur : table)
+        if (erreur.Code == code) throw Erreur(std::string(erreur.Texte));
+    throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
+}
+
 std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax) {
     if (tailleMax == SIZE_MAX) return LireDebutFichier(chemin, tailleMax);
     // One byte more than allowed tells a file just at the limit from a larger one.
     std::vector<uint8_t> octets = LireDebutFichier(chemin, tailleMax + 1);
-    if (octets.size() > tailleMax) throw Erreur("Fichier trop volumineux (plus de " + Taille(tailleMax) + ")");
+    if (octets.size() > tailleMax)
+        throw Erreur(std::string(textes_fichier::TropVolumineux) + " (plus de " + Taille(tailleMax) + ")");
     return octets;
 }
 

@@ -7,49 +7,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/erreurs_fichier.h"
 #include "runtime/erreurs.h"
 
 namespace {
-// The platform's file errors in words; the number only for an error that none of these names.
-struct ErreurNommee {
-    int Code;
-    std::string_view Texte;
-};
+using namespace textes_fichier;
+// The system's file errors in words.
 constexpr ErreurNommee ErreursNommees[] = {
     {ENOENT, textes::FichierIntrouvable},
     {ENOTDIR, textes::FichierIntrouvable},
-    {EACCES, "Accès refusé"},
-    {EPERM, "Accès refusé"},
-    {EISDIR, "Accès refusé"},
-    {ELOOP, "Trop de niveaux de liens symboliques"},
-    {ENAMETOOLONG, "Nom de fichier trop long"},
-    {EMFILE, "Trop de fichiers ouverts"},
-    {ENFILE, "Trop de fichiers ouverts"},
-    {ENOSPC, "Disque plein"},
+    {EACCES, AccesRefuse},
+    {EPERM, AccesRefuse},
+    {EISDIR, AccesRefuse},
+    {ELOOP, TropDeLiens},
+    {ENAMETOOLONG, NomTropLong},
+    {EMFILE, TropDeFichiers},
+    {ENFILE, TropDeFichiers},
+    {ENOSPC, DisquePlein},
 #ifdef EDQUOT
-    {EDQUOT, "Quota disque dépassé"},
+    {EDQUOT, QuotaDepasse},
 #endif
-    {EROFS, "Système de fichiers en lecture seule"},
-    {EFBIG, "Fichier trop volumineux"},
-    {EOVERFLOW, "Fichier trop volumineux"},
-    {ENOMEM, "Mémoire insuffisante"},
-    {EIO, "Erreur de lecture du disque"},
-    {ENXIO, "Périphérique introuvable"},
-    {ENODEV, "Périphérique introuvable"},
-    {EBUSY, "Fichier occupé"},
-    {ETXTBSY, "Fichier occupé"},
-    {EAGAIN, "Fichier momentanément indisponible"},
-    {EINTR, "Lecture interrompue"},
+    {EROFS, LectureSeule},
+    {EFBIG, TropVolumineux},
+    {EOVERFLOW, TropVolumineux},
+    {ENOMEM, MemoireInsuffisante},
+    {EIO, ErreurDisque},
+    {ENXIO, PeripheriqueIntrouvable},
+    {ENODEV, PeripheriqueIntrouvable},
+    {EBUSY, Occupe},
+    {ETXTBSY, Occupe},
+    {EAGAIN, Indisponible},
+    {EINTR, Interrompue},
 #ifdef ESTALE
-    {ESTALE, "Fichier réseau devenu inaccessible"},
+    {ESTALE, ReseauInaccessible},
 #endif
 };
 
-[[noreturn]] void LeverErreurFichier(int code) {
-    for (const ErreurNommee& erreur : ErreursNommees)
-        if (erreur.Code == code) throw Erreur(std::string(erreur.Texte));
-    throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
-}
+[[noreturn]] void LeverErreurFichier(int code) { LeverErreurNommee(ErreursNommees, static_cast<uint32_t>(code)); }
 
 struct FermerDescripteur {
     void operator()(const int* descripteur) const { ::close(*descripteur); }

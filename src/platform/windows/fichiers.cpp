@@ -7,59 +7,45 @@
 #include <string>
 
 #include "platform/windows/large.h"
+#include "platform/erreurs_fichier.h"
 #include "runtime/erreurs.h"
 
 namespace {
-// The system's error codes under the texts that the POSIX side gives for the same faults.
-[[noreturn]] void LeverErreurFichier(DWORD code) {
-    switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-        case ERROR_DIRECTORY:
-            throw Erreur(std::string(textes::FichierIntrouvable));
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:  // a file that another program keeps locked
-        case ERROR_LOCK_VIOLATION:
-            throw Erreur("Accès refusé");
-        case ERROR_CANT_RESOLVE_FILENAME:
-            throw Erreur("Trop de niveaux de liens symboliques");
-        case ERROR_FILENAME_EXCED_RANGE:
-            throw Erreur("Nom de fichier trop long");
-        case ERROR_TOO_MANY_OPEN_FILES:
-            throw Erreur("Trop de fichiers ouverts");
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            throw Erreur("Disque plein");
-        case ERROR_WRITE_PROTECT:
-            throw Erreur("Système de fichiers en lecture seule");
-        case ERROR_FILE_TOO_LARGE:
-            throw Erreur("Fichier trop volumineux");
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            throw Erreur("Mémoire insuffisante");
-        case ERROR_CRC:
-        case ERROR_READ_FAULT:
-        case ERROR_SECTOR_NOT_FOUND:
-            throw Erreur("Erreur de lecture du disque");
-        case ERROR_NOT_READY:
-        case ERROR_DEV_NOT_EXIST:
-            throw Erreur("Périphérique introuvable");
-        case ERROR_BUSY:
-            throw Erreur("Fichier occupé");
-        case ERROR_OPERATION_ABORTED:
-            throw Erreur("Lecture interrompue");
-        case ERROR_NETNAME_DELETED:
-        case ERROR_UNEXP_NET_ERR:
-            throw Erreur("Fichier réseau devenu inaccessible");
-        default:
-            throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
-    }
-}
+using namespace textes_fichier;
+// The system's error codes under the words that the POSIX side gives for the same faults.
+constexpr ErreurNommee ErreursNommees[] = {
+    {ERROR_FILE_NOT_FOUND, textes::FichierIntrouvable},
+    {ERROR_PATH_NOT_FOUND, textes::FichierIntrouvable},
+    {ERROR_INVALID_NAME, textes::FichierIntrouvable},
+    {ERROR_BAD_PATHNAME, textes::FichierIntrouvable},
+    {ERROR_INVALID_DRIVE, textes::FichierIntrouvable},
+    {ERROR_BAD_NETPATH, textes::FichierIntrouvable},
+    {ERROR_BAD_NET_NAME, textes::FichierIntrouvable},
+    {ERROR_DIRECTORY, textes::FichierIntrouvable},
+    {ERROR_ACCESS_DENIED, AccesRefuse},
+    {ERROR_SHARING_VIOLATION, AccesRefuse},  // a file that another program keeps locked
+    {ERROR_LOCK_VIOLATION, AccesRefuse},
+    {ERROR_CANT_RESOLVE_FILENAME, TropDeLiens},
+    {ERROR_FILENAME_EXCED_RANGE, NomTropLong},
+    {ERROR_TOO_MANY_OPEN_FILES, TropDeFichiers},
+    {ERROR_DISK_FULL, DisquePlein},
+    {ERROR_HANDLE_DISK_FULL, DisquePlein},
+    {ERROR_WRITE_PROTECT, LectureSeule},
+    {ERROR_FILE_TOO_LARGE, TropVolumineux},
+    {ERROR_NOT_ENOUGH_MEMORY, MemoireInsuffisante},
+    {ERROR_OUTOFMEMORY, MemoireInsuffisante},
+    {ERROR_CRC, ErreurDisque},
+    {ERROR_READ_FAULT, ErreurDisque},
+    {ERROR_SECTOR_NOT_FOUND, ErreurDisque},
+    {ERROR_NOT_READY, PeripheriqueIntrouvable},
+    {ERROR_DEV_NOT_EXIST, PeripheriqueIntrouvable},
+    {ERROR_BUSY, Occupe},
+    {ERROR_OPERATION_ABORTED, Interrompue},
+    {ERROR_NETNAME_DELETED, ReseauInaccessible},
+    {ERROR_UNEXP_NET_ERR, ReseauInaccessible},
+};
+
+[[noreturn]] void LeverErreurFichier(DWORD code) { LeverErreurNommee(ErreursNommees, code); }
 
 class Poignee {
 public:

@@ -1,0 +1,35 @@
+# Sourced by the scripts that play a user on an X display with xdotool. The caller sets SCRIPT_X to its own
+# name, for the messages.
+
+# The newest visible window of that exact title, once it is there (10 s at most).
+fenetre() {
+    local id
+    for _ in $(seq 1 50); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "$SCRIPT_X : la fenêtre « $1 » n'apparaît pas" >&2
+    return 1
+}
+# The window of that title in front with the keyboard: activated through the window manager when there is
+# one, focused directly otherwise.
+devant() {
+    local id
+    id=$(fenetre "$1")
+    xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
+}
+# Keys to the window of that title.
+touches() {
+    devant "$1"
+    shift
+    xdotool key --delay 60 "$@"
+}
+# Text typed into the window of that title.
+saisir() {
+    devant "$1"
+    xdotool type --delay 20 "$2"
+}
