@@ -207,6 +207,7 @@ TEST(TPays, EchecsDuFichierPays) {
         {"fin du texte dans le bloc", [](auto& l) { l.resize(YMinL); }, "'' n'est pas une valeur entière correcte"},
         {"octet 26 avant [Dem Files]", [](auto& l) { l[DemFilesL - 1] += "\x1A"; }, sansDem},
         {"pas nul", [](auto& l) { l[PasL] = "Pas=0"; }, "Division par zéro"},
+        {"pas negatif", [](auto& l) { l[PasL] = "Pas=-10"; }, "Pas de grille négatif dans le fichier pays : -10"},
         {"largeur hors 32 bits", [](auto& l) { l[XMinL] = "-2147483648"; l[XMaxL] = "2147483647"; },
          "Débordement d'entier"},
         {"pas de 2^23", [](auto& l) { l[PasL] = "Pas=8388608"; }, "Débordement d'entier"},
@@ -488,6 +489,17 @@ TEST(Altitude, PoidsBilineaires) {
         {300.5, 100.5, 0}, // all four corners inside the absent tile
     };
     for (const Cas& c : cas) EXPECT_EQ(pays->Altitude(2, c.gx, c.gy), c.attendu) << c.gx << "," << c.gy;
+    // West and south of the origin the corners are the grid points below, so the weights stay within 0 and 1:
+    // cell -1 of a tile row is the last one of the row before, and below row 0 of the tile is the range error.
+    for (auto [gx, gy] : {std::pair{-0.25, 5.0}, std::pair{-0.75, 5.5}}) {
+        const double i0 = std::floor(gx), j0 = std::floor(gy), fx = gx - i0, fy = gy - j0;
+        const double s = pays->Altitude(1, i0, j0) * (1 - fx) * (1 - fy) + pays->Altitude(1, i0, j0 + 1) * (1 - fx) * fy +
+                         pays->Altitude(1, i0 + 1, j0) * fx * (1 - fy) + pays->Altitude(1, i0 + 1, j0 + 1) * fx * fy;
+        EXPECT_EQ(pays->Altitude(2, gx, gy), static_cast<int>(std::nearbyint(s))) << gx << "," << gy;
+    }
+    EXPECT_EQ(pays->Altitude(2, -0.25, 5), 200);  // 800 x 0.25 from cell (255, 4)
+    EXPECT_EQ(TexteErreur([&] { pays->Altitude(2, -0.25, 0); }), Etendue);
+    EXPECT_EQ(TexteErreur([&] { pays->Altitude(2, 3, -0.5); }), Etendue);
 }
 
 TEST(Altitude, BordDeLaPlusGrandeGrille) {
