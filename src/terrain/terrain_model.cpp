@@ -205,17 +205,18 @@ int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
     if (ModeAltitude != 1 && ModeAltitude != 2) return 0;
     const int64_t LimiteI = int64_t{CoteCarre} * NbColonnes, LimiteJ = int64_t{CoteCarre} * NbLignes();
     if (ModeAltitude == 1) return AltitudePoint(ArrondiRapide32(GX), ArrondiRapide32(GY), LimiteI, LimiteJ);
-    // The grid point at or below each coordinate, so that the weights fx and fy lie in [0, 1): below 0,
-    // truncation would give the point above and weights that extrapolate beyond the four altitudes.
-    auto plancher = [](double g) {
-        int32_t n = TronqueRapide32(g);
-        if (g < n) {
+    int32_t i0 = TronqueRapide32(GX), j0 = TronqueRapide32(GY);
+    // Below 0, truncation gives the grid point above and weights that extrapolate beyond the four altitudes:
+    // the corner is the grid point below, so that fx and fy lie in [0, 1).
+    if (GX < 0 || GY < 0) [[unlikely]] {
+        auto plancher = [](double g, int32_t n) {
+            if (!(g < n)) return n;
             if (n == INT32_MIN) LeverEtendue();
-            --n;
-        }
-        return n;
-    };
-    const int32_t i0 = plancher(GX), j0 = plancher(GY);
+            return n - 1;
+        };
+        i0 = plancher(GX, i0);
+        j0 = plancher(GY, j0);
+    }
     // The neighbours at +1 are whole grid coordinates too; past the 32-bit range they are the range error.
     if (i0 == INT32_MAX || j0 == INT32_MAX) LeverEtendue();
     const long double fx = GX - i0, fy = GY - j0;
