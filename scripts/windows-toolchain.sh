@@ -85,55 +85,42 @@ construit_sqlite() {
     marque sqlite "$sqlite_version"
 }
 
-construit_proj() {
-    fait proj "$proj_version" && return 0
-    local src b
-    src=$(source_debian proj "$proj_version")
-    b=$work/build-proj
+# construit_cmake NAME VERSION PACKAGE INSTALL_PREFIX [CMAKE_OPTION...]: Debian's source of PACKAGE built for
+# Windows with CMake and installed, unless NAME is built already with this version and recipe.
+construit_cmake() {
+    local nom=$1 version=$2 paquet=$3 installation=$4
+    shift 4
+    fait "$nom" "$version" && return 0
+    local src b=$work/build-$nom
+    src=$(source_debian "$paquet" "$version")
     rm -rf "$b"
     cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-          -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF -DBUILD_APPS=OFF -DBUILD_TESTING=OFF \
-          -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
-          -DEXE_SQLITE3=/usr/bin/sqlite3 > "$work/proj-configure.log"
-    nice cmake --build "$b" --parallel "$jobs" > "$work/proj-build.log"
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$installation" "$@" > "$work/$nom-configure.log"
+    nice cmake --build "$b" --parallel "$jobs" > "$work/$nom-build.log"
     cmake --install "$b" > /dev/null
-    marque proj "$proj_version"
+    marque "$nom" "$version"
+}
+
+construit_proj() {
+    construit_cmake proj "$proj_version" proj "$prefix" \
+        -DBUILD_SHARED_LIBS=OFF -DENABLE_TIFF=OFF -DENABLE_CURL=OFF -DBUILD_APPS=OFF -DBUILD_TESTING=OFF \
+        -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
+        -DEXE_SQLITE3=/usr/bin/sqlite3
 }
 
 construit_gtest() {
-    fait gtest "$gtest_version" && return 0
-    local src b
-    src=$(source_debian googletest "$gtest_version")
-    b=$work/build-gtest
-    rm -rf "$b"
-    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON \
-          > "$work/gtest-configure.log"
-    nice cmake --build "$b" --parallel "$jobs" > "$work/gtest-build.log"
-    cmake --install "$b" > /dev/null
-    marque gtest "$gtest_version"
+    construit_cmake gtest "$gtest_version" googletest "$prefix" -DBUILD_GMOCK=ON
 }
 
+# Host tools (moc, rcc, uic) come from Debian's qt6-base-dev-tools of the same version. The dfsg tarball has no
+# wintab header, hence no tablet events; OpenGL stays on (dynamic), the Windows plugin needs it.
 construit_qt() {
-    fait qt "$qt_version" && return 0
-    local src b
-    src=$(source_debian qt6-base "$qt_version")
-    b=$work/build-qt
-    rm -rf "$b"
-    # Host tools (moc, rcc, uic) come from Debian's qt6-base-dev-tools of the same version. The dfsg tarball
-    # has no wintab header, hence no tablet events; OpenGL stays on (dynamic), the Windows plugin needs it.
-    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix/qt" -DBUILD_SHARED_LIBS=ON \
-          -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-          -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-          -DINPUT_zlib=qt -DINPUT_pcre=qt -DINPUT_libpng=qt -DINPUT_libjpeg=qt -DINPUT_freetype=qt \
-          -DINPUT_harfbuzz=qt -DINPUT_doubleconversion=qt \
-          -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF \
-          > "$work/qt-configure.log"
-    nice cmake --build "$b" --parallel "$jobs" > "$work/qt-build.log"
-    cmake --install "$b" > /dev/null
-    marque qt "$qt_version"
+    construit_cmake qt "$qt_version" qt6-base "$prefix/qt" -DBUILD_SHARED_LIBS=ON \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DINPUT_zlib=qt -DINPUT_pcre=qt -DINPUT_libpng=qt -DINPUT_libjpeg=qt -DINPUT_freetype=qt \
+        -DINPUT_harfbuzz=qt -DINPUT_doubleconversion=qt \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF
 }
 
 installe_paquets >&2
