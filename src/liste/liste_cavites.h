@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "terrain/vue_carte.h"
+
 class TPays;
 class TTamponImport;
 
@@ -78,9 +80,6 @@ struct TResultatCavite {
 
 // Checks every row on its own: a row that can't be checked gets no value, and the reason in its status.
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte);
-
-// The limit of the red rule: an error whose magnitude is over this is shown in red.
-inline constexpr int32_t LimiteErreur = 100;
 
 // The list as a whole: counts of the rows that hold anything, and the median of the values from tiles.
 struct TResumeListe {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "terrain/formatVista.h"
+#include "terrain/nom_dalle.h"
 #include "terrain/terrain_model.h"
 
 namespace {
@@ -17,15 +18,6 @@ constexpr size_t ValeursFichier = size_t(CoteFichier) * CoteFichier;
 int NbLignesDe(const TPays& pays) {
     if (pays.Pas <= 0 || pays.YMax < pays.YMin) return 0;
     return static_cast<int>((int64_t{pays.YMax} - pays.YMin) / (int64_t{pays.Pas} * Cote) + 1);
-}
-
-std::string Code(int colonne, int ligne) {
-    std::string code(4, ' ');
-    code[0] = static_cast<char>('A' + colonne / 26);
-    code[1] = static_cast<char>('A' + colonne % 26);
-    code[2] = static_cast<char>('0' + (ligne + 1) / 10);
-    code[3] = static_cast<char>('0' + (ligne + 1) % 10);
-    return code;
 }
 }  // namespace
 
@@ -62,7 +54,7 @@ std::string TApercu::NomDalle(int colonne, int ligne) const {
     if (chemin.empty()) {
         // Past column ZZ or row 99 no file name can stand for the tile.
         if (colonne > 675 || ligne > 98) return {};
-        return prefixe_ + Code(colonne, ligne) + ".dem";
+        return ::NomDalle(prefixe_, colonne, ligne);
     }
     const size_t separateur = chemin.find_last_of("/\\");
     return separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);

@@ -183,7 +183,7 @@ void ImageDalle(const uint16_t* valeurs, double pas, double bas, double haut, ui
 StatutCavite StatutErreur(std::string_view erreur) {
     if (erreur.empty()) return StatutCavite::SansValeur;
     try {
-        return std::llabs(TexteVersEntier(erreur)) > 100 ? StatutCavite::Ecart : StatutCavite::Accord;
+        return std::llabs(TexteVersEntier(erreur)) > LimiteErreur ? StatutCavite::Ecart : StatutCavite::Accord;
     } catch (...) {
         return StatutCavite::SansValeur;
     }

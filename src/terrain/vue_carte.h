@@ -76,8 +76,10 @@ struct CaviteCarte {
     std::string Erreur;
 };
 
-// The status of an error cell, as the grid colours it: a whole number beyond 100 either way, one within,
-// or anything else (empty, not a number).
+// The limit of the red rule: an error whose magnitude is over this is shown in red, in the grid and on the map.
+inline constexpr int32_t LimiteErreur = 100;
+// The status of an error cell, as the grid colours it: a whole number beyond LimiteErreur either way, one
+// within, or anything else (empty, not a number).
 StatutCavite StatutErreur(std::string_view erreur);
 // The colour of a cave's dot (0xRRGGBB), as the grid draws its error: red, black, grey without a value.
 uint32_t CouleurCavite(StatutCavite statut);

@@ -2,19 +2,13 @@
 
 #include <QPainter>
 #include <QWidget>
-#include <cstdlib>
 
-#include "runtime/nombres.h"
+#include "terrain/vue_carte.h"
 
 QColor CouleurTexte(int colonne, int ligne, const QString& texte) {
-    if (colonne != 4 || ligne == 0 || texte.isEmpty()) return Qt::black;
-    try {
-        const int64_t erreur = TexteVersEntier(texte.toStdString());
-        if (std::llabs(erreur) > 100) return QColor(255, 0, 0);
-    } catch (...) {
-        // Not a whole number: drawn black.
-    }
-    return Qt::black;
+    // Only a whole number beyond 100 either way is red; anything else, a text that isn't a number included, black.
+    if (colonne != 4 || ligne == 0 || StatutErreur(texte.toStdString()) != StatutCavite::Ecart) return Qt::black;
+    return QColor(255, 0, 0);
 }
 
 void Liste_CaviteDrawCell(QPainter& peintre, const QRect& rectangle, int colonne, int ligne, const QString& texte,
