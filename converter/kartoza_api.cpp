@@ -13,7 +13,6 @@
 #include "runtime/texte.h"
 #include "systemes.h"
 
-#define KARTOZA_EXPORTE EXPORTE_BIBLIOTHEQUE
 
 namespace {
 
@@ -99,7 +98,7 @@ int32_t Charge(const char* logiciel) {
 
 extern "C" {
 
-KARTOZA_EXPORTE int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte) {
+EXPORTE_BIBLIOTHEQUE int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte) {
     try {
         return Init(logiciel, fichierTexte);
     } catch (...) {
@@ -107,7 +106,7 @@ KARTOZA_EXPORTE int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const c
     }
 }
 
-KARTOZA_EXPORTE int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel) {
+EXPORTE_BIBLIOTHEQUE int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel) {
     try {
         return Charge(logiciel);
     } catch (...) {
@@ -115,7 +114,7 @@ KARTOZA_EXPORTE int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel) {
     }
 }
 
-KARTOZA_EXPORTE int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
+EXPORTE_BIBLIOTHEQUE int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
                                                  int32_t origineSource, double* sortie, const char* destination,
                                                  int32_t uniteDestination, int32_t origineDestination,
                                                  int32_t /*mode: the program always passes 2*/) {

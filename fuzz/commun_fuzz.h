@@ -10,13 +10,7 @@
 #include <system_error>
 #include <vector>
 
-extern "C" {
-int32_t InitRegistre(const char* logiciel, const char* fichierTexte);
-int32_t ChargeRegistre(const char* logiciel);
-int32_t Conversion(const double* entree, const char* source, int32_t uniteSource, int32_t origineSource,
-                   double* sortie, const char* destination, int32_t uniteDestination, int32_t origineDestination,
-                   int32_t mode);
-}
+#include "coordinates/kartoza_api.h"
 
 struct DossierTemporaire {
     std::filesystem::path Chemin;

@@ -17,4 +17,12 @@ using TChargeRegistre = int32_t(KARTOZA_APPEL*)(const char* logiciel);
 using TConversion = int32_t(KARTOZA_APPEL*)(const double* entree, const char* source, int32_t uniteSource,
                                             int32_t origineSource, double* sortie, const char* destination,
                                             int32_t uniteDestination, int32_t origineDestination, int32_t mode);
+
+// The entry points themselves, for what links the library (its own source, its tests, the fuzz targets and
+// benchmarks); the program only finds them at run time.
+int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte);
+int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel);
+int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
+                                 int32_t origineSource, double* sortie, const char* destination,
+                                 int32_t uniteDestination, int32_t origineDestination, int32_t mode);
 }

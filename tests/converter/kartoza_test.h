@@ -14,14 +14,6 @@
 #include "coordinates/kartoza_api.h"
 #include "platform/registre.h"
 
-extern "C" {
-int32_t KARTOZA_APPEL InitRegistre(const char* logiciel, const char* fichierTexte);
-int32_t KARTOZA_APPEL ChargeRegistre(const char* logiciel);
-int32_t KARTOZA_APPEL Conversion(const double* entree, const char* source, int32_t uniteSource,
-                                 int32_t origineSource, double* sortie, const char* destination,
-                                 int32_t uniteDestination, int32_t origineDestination, int32_t mode);
-}
-
 namespace kartoza_test {
 
 // Unit and meridian codes as the program passes them.
