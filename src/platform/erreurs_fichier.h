@@ -6,8 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/erreurs.h"
-
 namespace textes_fichier {
 inline constexpr std::string_view AccesRefuse = "Accès refusé";
 inline constexpr std::string_view TropDeLiens = "Trop de niveaux de liens symboliques";
