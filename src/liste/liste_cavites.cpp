@@ -230,7 +230,7 @@ TResumeListe Resumer(const std::vector<TLigneCavite>& lignes, const std::vector<
     std::vector<double> valeurs;
     for (size_t k = 0; k < lignes.size() && k < resultats.size(); ++k) {
         const TLigneCavite& l = lignes[k];
-        if (l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty()) continue;
+        if (l.Vide()) continue;
         ++resume.Cavites;
         const TResultatCavite& r = resultats[k];
         if (r.Statut == StatutVerification::DalleAbsente) {
@@ -284,10 +284,7 @@ std::string Explication(const TResultatCavite& r) {
 }
 
 std::string TexteResume(const TResumeListe& r) {
-    auto compte = [](int n, const char* singulier, const char* pluriel) {
-        return std::to_string(n) + " " + (n > 1 ? pluriel : singulier);
-    };
-    std::string texte = compte(r.Cavites, "cavité", "cavités") + " : " + std::to_string(r.Proches) +
+    std::string texte = Compte(r.Cavites, "cavité", "cavités") + " : " + std::to_string(r.Proches) +
                         " à 100 m près, " + std::to_string(r.Eloignees) + " au-delà, " +
                         std::to_string(r.SansValeur) + " sans valeur";
     if (r.SurDalleAbsente) texte += ", " + std::to_string(r.SurDalleAbsente) + " sur dalle absente";

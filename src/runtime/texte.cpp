@@ -124,3 +124,7 @@ std::vector<std::string_view> Decouper(std::string_view texte, char separateur) 
         debut = fin + 1;
     }
 }
+
+std::string Compte(int64_t n, std::string_view singulier, std::string_view pluriel) {
+    return std::to_string(n) + " " + std::string(n > 1 ? pluriel : singulier);
+}

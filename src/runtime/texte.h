@@ -36,3 +36,6 @@ std::string_view SansBlancs(std::string_view texte, std::string_view blancs = " 
 
 // The fields between the separators: n separators give n + 1 fields, an empty text one empty field.
 std::vector<std::string_view> Decouper(std::string_view texte, char separateur);
+
+// A count and its word, singular up to one as French has it ("0 illisible", "1 cavité", "2 cavités").
+std::string Compte(int64_t n, std::string_view singulier, std::string_view pluriel);

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -25,15 +24,12 @@
 #include "interaction/interaction.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
+#include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 
 namespace {
 constexpr int Cote = CoteCarre;
 
-// A count and its word, singular up to one as French has it ("0 illisible", "2 illisibles").
-QString Compte(int n, const char* singulier, const char* pluriel) {
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n > 1 ? pluriel : singulier);
-}
 // Tile images kept for the closest views (256 KB each).
 constexpr size_t ImagesDetail = 24;
 // A press that moves less than this is a click, not a drag.
@@ -520,9 +516,9 @@ void TCarte::Terminer() {
             lues += etat == EtatDalle::Lue;
         }
     Etat->setText(QStringLiteral("Dalles : %1, %2 sans fichier, %3")
-                      .arg(Compte(lues, "lue", "lues"))
+                      .arg(QString::fromStdString(Compte(lues, "lue", "lues")))
                       .arg(absentes)
-                      .arg(Compte(echouees, "illisible", "illisibles")));
+                      .arg(QString::fromStdString(Compte(echouees, "illisible", "illisibles"))));
 }
 
 void TCarte::AnnulerConstruction() {
@@ -542,7 +538,7 @@ void TCarte::AnnulerConstruction() {
     MontrerCurseur();
     MettreAJourImage();
     Etat->setText(QStringLiteral("Aperçu interrompu : %1 sur %2")
-                      .arg(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues"))
+                      .arg(QString::fromStdString(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues")))
                       .arg(apercu_->DallesAvecFichier()));
 }
 

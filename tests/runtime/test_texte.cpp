@@ -189,4 +189,10 @@ TEST(Champs, DecoupesAChaqueSeparateur) {
     }
 }
 
+TEST(Compte, SingulierJusquAUn) {
+    EXPECT_EQ(Compte(0, "dalle lue", "dalles lues"), "0 dalle lue");
+    EXPECT_EQ(Compte(1, "cavité", "cavités"), "1 cavité");
+    EXPECT_EQ(Compte(2, "cavité", "cavités"), "2 cavités");
+}
+
 }  // namespace
