@@ -16,6 +16,7 @@ class TTamponImport;
 struct TLigneCavite {
     std::string Nom, X, Y, Z;
     bool operator==(const TLigneCavite&) const = default;
+    bool Vide() const { return Nom.empty() && X.empty() && Y.empty() && Z.empty(); }
 };
 
 // Reads the rows from the buffer's reading position on, as the import fills the grid from row 1: four

@@ -19,7 +19,6 @@
 #include "interaction/interaction.h"
 #include "platform/natif.h"
 #include "runtime/entiers.h"
-#include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
@@ -190,8 +189,7 @@ void TForm1::CreerControles() {
     connect(Button3, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button3Click(); });
         Gerer([this] {
-            cavitesCarte_ = CavitesCarte();
-            if (carte_) carte_->DefinirCavites(cavitesCarte_);
+            if (carte_) carte_->DefinirCavites(CavitesCarte());
         });
     });
 }
@@ -457,8 +455,7 @@ void TForm1::VerifierListe() {
         const TResultatCavite& r = ResultatsListe[static_cast<size_t>(ligne - 1)];
         Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
         // Why the row got its value, except for a row that holds nothing.
-        const bool vide = l.Nom.empty() && l.X.empty() && l.Y.empty() && l.Z.empty();
-        Liste_Cavite->DefinirBulle(4, ligne, vide ? QString() : QString::fromStdString(Explication(r)));
+        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() ? QString() : QString::fromStdString(Explication(r)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
     Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
@@ -477,7 +474,7 @@ void TForm1::Carte1Click() {
             CY->setText(QString::number(static_cast<qint64>(Y)));
             return true;
         };
-        carte_->DefinirCavites(cavitesCarte_);
+        carte_->DefinirCavites(CavitesCarte());
         carte_->DefinirPays(Pays.get());
         carte_->DefinirPoint(pointInterroge_);
         carte_->PlacerACote(*this);

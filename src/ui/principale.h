@@ -147,7 +147,6 @@ private:
     void ChoisirPays();
 
     TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
-    std::vector<CaviteCarte> cavitesCarte_;  // the list as the last import left it
     std::optional<std::pair<double, double>> pointInterroge_;  // model coordinates
     int numeroPays_ = 0;  // counts the countries released or loaded
 
