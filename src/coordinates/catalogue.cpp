@@ -6,7 +6,6 @@
 #include "interaction/interaction.h"
 #include "coordinates/systemes_coordonnees.h"
 #include "platform/registre.h"
-#include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 
