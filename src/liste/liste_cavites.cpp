@@ -54,19 +54,9 @@ TDalleDuPoint DalleDuPoint(const TPays& pays, int64_t i, int64_t j) {
     if (i < 0 || j < 0) return dalle;
     const int64_t c = i / CoteCarre, r = j / CoteCarre;
     const int64_t k = r * pays.NbColonnes + c;
-    if (c < pays.NbColonnes && k < MaxDalles && pays.DallePresente[static_cast<size_t>(k)]) {
-        const std::string& chemin = pays.CheminDalle[static_cast<size_t>(k)];
-        const size_t separateur = chemin.find_last_of("/\\");
-        dalle.Presente = true;
-        dalle.Nom = separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);
-        return dalle;
-    }
-    try {
-        dalle.Nom = NomDalle(pays.PrefixeDalles, static_cast<int>(std::min<int64_t>(c, 1 << 20)),
-                             static_cast<int>(std::min<int64_t>(r, 1 << 20)));
-    } catch (const std::exception&) {
-        // Beyond the names a tile file can have: no name to give.
-    }
+    dalle.Presente = c < pays.NbColonnes && k < MaxDalles && pays.DallePresente[static_cast<size_t>(k)];
+    dalle.Nom = NomDalleAffiche(pays.PrefixeDalles, dalle.Presente ? pays.CheminDalle[static_cast<size_t>(k)] : "",
+                                c, r);
     return dalle;
 }
 

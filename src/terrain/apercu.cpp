@@ -50,14 +50,7 @@ TApercu::TApercu(const TPays& pays, int64_t maxPixels)
 }
 
 std::string TApercu::NomDalle(int colonne, int ligne) const {
-    const std::string& chemin = chemins_[Index(colonne, ligne)];
-    if (chemin.empty()) {
-        // Past column ZZ or row 99 no file name can stand for the tile.
-        if (colonne > 675 || ligne > 98) return {};
-        return ::NomDalle(prefixe_, colonne, ligne);
-    }
-    const size_t separateur = chemin.find_last_of("/\\");
-    return separateur == std::string::npos ? chemin : chemin.substr(separateur + 1);
+    return NomDalleAffiche(prefixe_, chemins_[Index(colonne, ligne)], colonne, ligne);
 }
 
 bool TApercu::Decoder(int colonne, int ligne, uint16_t* grille) {

@@ -1,15 +1,22 @@
 // The name of a tile file, as the scan of the tile folder recognises it and the writers write it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/erreurs.h"
+
+// Whether a tile of that column and row can have a name: 676 columns (AA to ZZ) and 99 rows (01 to 99).
+inline bool NomDallePossible(int64_t colonne, int64_t ligne) {
+    return colonne >= 0 && colonne < 26 * 26 && ligne >= 0 && ligne < 99;
+}
 
 // Prefix, two letters for the tile column, two digits for the tile row plus one, ".dem" (column 27,
 // row 2 of prefix LUX: "LUXBB03.dem"). Raises the range error beyond the 676 columns and 99 rows a name
 // can hold.
 inline std::string NomDalle(const std::string& prefixe, int colonne, int ligne) {
-    if (colonne < 0 || colonne > 26 * 26 - 1 || ligne < 0 || ligne > 98) LeverEtendue();
+    if (!NomDallePossible(colonne, ligne)) LeverEtendue();
     std::string nom = prefixe;
     nom += static_cast<char>('A' + colonne / 26);
     nom += static_cast<char>('A' + colonne % 26);
@@ -17,4 +24,16 @@ inline std::string NomDalle(const std::string& prefixe, int colonne, int ligne) 
     nom += static_cast<char>('0' + (ligne + 1) % 10);
     nom += ".dem";
     return nom;
+}
+
+// The name a tile is shown under: the name of its file (the path after its last separator) when it has one,
+// otherwise the name its file would have; empty past the 676 columns and 99 rows a name can hold.
+inline std::string NomDalleAffiche(const std::string& prefixe, std::string_view chemin, int64_t colonne,
+                                   int64_t ligne) {
+    if (!chemin.empty()) {
+        const size_t separateur = chemin.find_last_of("/\\");
+        return std::string(separateur == std::string_view::npos ? chemin : chemin.substr(separateur + 1));
+    }
+    if (!NomDallePossible(colonne, ligne)) return {};
+    return NomDalle(prefixe, static_cast<int>(colonne), static_cast<int>(ligne));
 }
