@@ -103,10 +103,20 @@ std::optional<int32_t> ErreurInversee(TContexteRecherche& contexte, double X, do
     return std::nullopt;
 }
 
-// The number read from a field, or the row's failure naming the field.
-std::optional<double> LireReel(const std::string& texte, char champ, TResultatCavite& resultat) {
+// Notes on the row the error it would have with X and Y swapped, when there is one.
+void NoterInversion(TContexteRecherche& contexte, double X, double Y, const std::string& Z, TResultatCavite& resultat) {
+    if (const std::optional<int32_t> inversee = ErreurInversee(contexte, X, Y, Z)) {
+        resultat.InversionXY = true;
+        resultat.ErreurInversee = *inversee;
+    }
+}
+
+// The number a field holds, read by Lire, or the row's failure naming the field.
+template <class T>
+std::optional<T> LireChamp(T (*Lire)(std::string_view), const std::string& texte, char champ,
+                           TResultatCavite& resultat) {
     try {
-        return TexteVersReel(texte);
+        return Lire(texte);
     } catch (const std::exception& erreur) {
         resultat.Statut = StatutVerification::NombreIllisible;
         resultat.Champ = champ;
@@ -119,9 +129,9 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     TResultatCavite resultat;
     resultat.Nom = ligne.Nom;
     resultat.ModeAltitude = contexte.ModeAltitude;
-    const std::optional<double> X = LireReel(ligne.X, 'X', resultat);
+    const std::optional<double> X = LireChamp(TexteVersReel, ligne.X, 'X', resultat);
     if (!X) return resultat;
-    const std::optional<double> Y = LireReel(ligne.Y, 'Y', resultat);
+    const std::optional<double> Y = LireChamp(TexteVersReel, ligne.Y, 'Y', resultat);
     if (!Y) return resultat;
 
     TPointModele point;
@@ -139,10 +149,7 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     try {
         if (!AltitudeModele(contexte, point)) {
             resultat.Statut = StatutVerification::HorsPays;
-            if (const std::optional<int32_t> inversee = ErreurInversee(contexte, *X, *Y, ligne.Z)) {
-                resultat.InversionXY = true;
-                resultat.ErreurInversee = *inversee;
-            }
+            NoterInversion(contexte, *X, *Y, ligne.Z, resultat);
             return resultat;
         }
     } catch (const std::exception& erreur) {
@@ -150,17 +157,10 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
         return resultat;
     }
 
-    int32_t Z = 0;
+    const std::optional<int32_t> Z = LireChamp(TexteVersEntier, ligne.Z, 'Z', resultat);
+    if (!Z) return resultat;
     try {
-        Z = TexteVersEntier(ligne.Z);
-    } catch (const std::exception& erreur) {
-        resultat.Statut = StatutVerification::NombreIllisible;
-        resultat.Champ = 'Z';
-        resultat.Detail = erreur.what();
-        return resultat;
-    }
-    try {
-        resultat.ValeurErreur = Soustraire(point.Altitude, Z);
+        resultat.ValeurErreur = Soustraire(point.Altitude, *Z);
     } catch (const std::exception& erreur) {
         resultat.Detail = erreur.what();
         return resultat;
@@ -169,12 +169,8 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     resultat.Altitude = point.Altitude;
     resultat.Erreur = std::to_string(resultat.ValeurErreur);
     DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, resultat);
-    if (resultat.Statut == StatutVerification::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur) {
-        if (const std::optional<int32_t> inversee = ErreurInversee(contexte, *X, *Y, ligne.Z)) {
-            resultat.InversionXY = true;
-            resultat.ErreurInversee = *inversee;
-        }
-    }
+    if (resultat.Statut == StatutVerification::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur)
+        NoterInversion(contexte, *X, *Y, ligne.Z, resultat);
     return resultat;
 }
 
