@@ -34,7 +34,7 @@ std::string TexteUsage() {
 OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     OptionsPays o;
     std::vector<std::string> positionnels;
-    bool pasDonne = false, systemeDonne = false, rapide = false;
+    bool pasDonne = false, systemeDonne = false;
     for (size_t k = 0; k < arguments.size(); ++k) {
         // "--option=valeur" is "--option valeur" written as one argument.
         std::string a = arguments[k];
@@ -87,9 +87,8 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
             else throw Erreur("L'option --reechantillonnage attend bilineaire ou moyenne, pas « " + v + " »");
         } else if (a == "--precision") {
             const std::string& v = valeur();
-            rapide = v == "rapide";
-            o.EcartPosition = 0;
-            if (v != "exacte" && !rapide) {
+            o.EcartPosition = v == "rapide" ? EcartRapide : 0;
+            if (v != "exacte" && v != "rapide") {
                 try {
                     o.EcartPosition = TexteVersReel(v);
                 } catch (const Erreur&) {
@@ -115,6 +114,5 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     if (!pasDonne) throw Erreur("L'option --pas est obligatoire (par exemple --pas 50)");
     if (o.Prefixe.empty()) throw Erreur("L'option --prefixe est obligatoire (par exemple --prefixe LUX)");
     if (o.Nom.empty()) o.Nom = o.Prefixe;
-    if (rapide) o.EcartPosition = EcartRapide;
     return o;
 }
