@@ -11,8 +11,6 @@
 #include <new>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -40,6 +40,13 @@ long DefautsDePage() {
     return usage.ru_minflt;
 }
 
+// The median of the values (their order is changed).
+template <class T>
+T Mediane(std::vector<T>& valeurs) {
+    std::nth_element(valeurs.begin(), valeurs.begin() + valeurs.size() / 2, valeurs.end());
+    return valeurs[valeurs.size() / 2];
+}
+
 // Workloads timed in turn, one call of each per round, so that every figure of a run sees the same load of
 // the machine; each figure is the median over the rounds, in seconds per unit of work.
 class Mesures {
@@ -62,18 +69,10 @@ public:
                 t.defauts.push_back(DefautsDePage() - defauts);
             }
     }
-    double Mediane(size_t i) {
-        std::vector<double>& temps = travaux_[i].temps;
-        std::nth_element(temps.begin(), temps.begin() + temps.size() / 2, temps.end());
-        return temps[temps.size() / 2];
-    }
+    double Mediane(size_t i) { return ::Mediane(travaux_[i].temps); }
 
     // The median of the page faults of a call, in the same rounds.
-    long DefautsMedians(size_t i) {
-        std::vector<long>& defauts = travaux_[i].defauts;
-        std::nth_element(defauts.begin(), defauts.begin() + defauts.size() / 2, defauts.end());
-        return defauts[defauts.size() / 2];
-    }
+    long DefautsMedians(size_t i) { return ::Mediane(travaux_[i].defauts); }
 
 private:
     struct Travail {
@@ -94,8 +93,7 @@ long DefautsParAppel(int repetitions, const std::function<void()>& travail) {
         travail();
         defauts.push_back(DefautsDePage() - avant);
     }
-    std::nth_element(defauts.begin(), defauts.begin() + repetitions / 2, defauts.end());
-    return defauts[repetitions / 2];
+    return Mediane(defauts);
 }
 
 [[noreturn]] void Echec(const std::string& message) {
@@ -173,7 +171,7 @@ int main(int argc, char** argv) {
             const int32_t k = r * pays->NbColonnes + c;
             if (!pays->DallePresente[k]) continue;
             dalles.push_back({c, r, pays->CheminDalle[k]});
-            octetsFichiers += LireFichier(pays->CheminDalle[k]).size();
+            octetsFichiers += fs::file_size(pays->CheminDalle[k]);
             TCarre carre(pays->CheminDalle[k]);
             if (!carre.Valeurs) Echec("dalle illisible : " + pays->CheminDalle[k]);
             for (int J = 0; J < CoteCarre; ++J)
