@@ -17,9 +17,12 @@ executions=${2:-10000000}
 dossier=${CAMPAGNE_DOSSIER:-$HOME/.cache/calculatrice/campagne_fuzz}
 mkdir -p "$dossier"
 dossier=$(cd "$dossier" && pwd)
+# The targets' list and the sanitizers' settings, as the other fuzz commands have them.
+# shellcheck source=scripts/fuzz-commun.sh
+source scripts/fuzz-commun.sh
 build=build-campagne
 couverture=build-campagne-couverture
-cibles=${CAMPAGNE_CIBLES:-$(sed -n 's/^ *ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)}
+cibles=${CAMPAGNE_CIBLES:-$cibles}
 par_processus=$(( (executions + coeurs - 1) / coeurs ))
 
 configurer() {  # folder, extra compiler flags
@@ -34,10 +37,6 @@ configurer() {  # folder, extra compiler flags
 configurer "$build" ""
 rm -rf "$dossier/graines" && "$build/fuzz/graines_fuzz" "$dossier/graines"
 mkdir -p "$dossier/trouvailles"
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
-export LSAN_OPTIONS=suppressions=$racine/scripts/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export QT_QPA_PLATFORM=offscreen
 # The targets' temporary folders (the tile tree, the registry file written at every run) in memory: on a
 # disk, opening and closing the registry file costs most of a run.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi

@@ -3,18 +3,7 @@
 # window manager (openbox), so that frames and captions show. Builds the project and the demo country first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-paquets=(openbox xvfb xauth qt6-qpa-plugins)
-manquants=()
-for p in "${paquets[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
-fi
+bash scripts/install-deps.sh openbox qt6-qpa-plugins
 build=${BUILD_DIR:-build}
 BUILD_DIR="$build" bash scripts/build.sh > /dev/null
 bash scripts/creer_demo.sh "$build" "$build/demo" > /dev/null

@@ -36,12 +36,6 @@ sleep 1
 SCRIPT_X=captures_guide
 # shellcheck source=scripts/fenetres_x.sh
 source scripts/fenetres_x.sh
-cliquer() {
-    local id
-    id=$(fenetre "$1")
-    xdotool mousemove --window "$id" "$2" "$3" click 1
-    sleep 0.3
-}
 # The screen, cut to what the windows cover.
 capture() {
     sleep 0.6
@@ -50,12 +44,6 @@ capture() {
     import -window root "$travail/ecran.png"
     convert "$travail/ecran.png" -trim +repage "$sortie/$1.png"
     echo "captures_guide : $1.png"
-}
-barre() {
-    local id
-    id=$(fenetre "Calcul d'altitude")
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    echo $((HEIGHT - 324))
 }
 
 cd "$demo"
@@ -73,16 +61,21 @@ capture dossier-dalles
 touches "Répertoire des fichiers d'altitude" Return
 sleep 0.5
 
-# The point query at the centre of Luxembourg city.
 h=$(barre)
-cliquer "Calcul d'altitude" 190 $((h + 66))
-touches "Calcul d'altitude" ctrl+a
-saisir "Calcul d'altitude" "874500"
-cliquer "Calcul d'altitude" 190 $((h + 98))
-touches "Calcul d'altitude" ctrl+a
-saisir "Calcul d'altitude" "2519350"
-cliquer "Calcul d'altitude" 77 $((h + 140))
-fenetre "Calculatrice d'altitude" > /dev/null
+# Types X and Y into the main window, asks for the altitude and waits for its answer.
+interroger() {
+    cliquer "Calcul d'altitude" 190 $((h + 66))
+    touches "Calcul d'altitude" ctrl+a
+    saisir "Calcul d'altitude" "$1"
+    cliquer "Calcul d'altitude" 190 $((h + 98))
+    touches "Calcul d'altitude" ctrl+a
+    saisir "Calcul d'altitude" "$2"
+    cliquer "Calcul d'altitude" 77 $((h + 140))
+    fenetre "Calculatrice d'altitude" > /dev/null
+}
+
+# The point query at the centre of Luxembourg city.
+interroger 874500 2519350
 capture altitude
 touches "Calculatrice d'altitude" Return
 
@@ -123,14 +116,7 @@ cliquer "Système de coordonnées - Points à tester" 40 123
 capture systeme-points
 touches "Système de coordonnées - Points à tester" Return
 sleep 0.5
-cliquer "Calcul d'altitude" 190 $((h + 66))
-touches "Calcul d'altitude" ctrl+a
-saisir "Calcul d'altitude" "49.6116"
-cliquer "Calcul d'altitude" 190 $((h + 98))
-touches "Calcul d'altitude" ctrl+a
-saisir "Calcul d'altitude" "6.1319"
-cliquer "Calcul d'altitude" 77 $((h + 140))
-fenetre "Calculatrice d'altitude" > /dev/null
+interroger 49.6116 6.1319
 capture altitude-gps
 touches "Calculatrice d'altitude" Return
 

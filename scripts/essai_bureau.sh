@@ -44,13 +44,11 @@ fi
 # The cave list through the clipboard: a first row at the centre of Luxembourg city with a recorded altitude
 # of 0, whose error is then the model's altitude there, and the demo's list; "Importer", then the whole grid
 # copied back. The controls are where the window's fixed layout puts them, below the menu bar.
-id=$(fenetre "Calcul d'altitude")
-eval "$(xdotool getwindowgeometry --shell "$id")"
-barre=$((HEIGHT - 324))
+h=$(barre)
 { printf 'Centre\t874500\t2519350\t0\r\n'; cat "$dossier/grottes.txt"; } | xclip -selection clipboard -i
-xdotool mousemove --window "$id" 77 $((barre + 172)) click 1
+cliquer "Calcul d'altitude" 77 $((h + 172))
 sleep 1
-xdotool mousemove --window "$id" 30 $((barre + 225)) click 1
+cliquer "Calcul d'altitude" 30 $((h + 225))
 xdotool key --delay 50 ctrl+a ctrl+c
 sleep 0.3
 liste=$(presse_papier)

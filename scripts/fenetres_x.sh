@@ -33,3 +33,18 @@ saisir() {
     devant "$1"
     xdotool type --delay 20 "$2"
 }
+# A click at (x, y) in the window of that title.
+cliquer() {
+    local id
+    id=$(fenetre "$1")
+    xdotool mousemove --window "$id" "$2" "$3" click 1
+    sleep 0.3
+}
+# How far below the main window's top its controls start (the menu bar's height): they are where the
+# window's fixed layout of 324 pixels puts them.
+barre() {
+    local id
+    id=$(fenetre "Calcul d'altitude")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo $((HEIGHT - 324))
+}

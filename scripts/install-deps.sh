@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the tools need, only when some are missing.
+# Installs the Debian packages that the build, the tests and the tools need, and the ones named as arguments,
+# only when some are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-translations-l10n libgl-dev
@@ -10,6 +11,7 @@ packages=(cmake ninja-build g++ pkg-config
           clang-14 libclang-rt-14-dev
           valgrind
           dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream xdotool xclip)
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
