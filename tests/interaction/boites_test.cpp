@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "boite_modale.h"
 #include "interaction/interaction.h"
 
 namespace {
@@ -33,43 +33,40 @@ struct Lecture {
 
 Lecture Montrer(const Cas& cas) {
     Lecture lue;
-    QTimer::singleShot(0, [&lue] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        // Once the box has handled what its showing posted (the toolkit sizes it again on a layout request).
-        QTest::qWait(20);
-        auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (etiquette) {
-            const QRect zone = etiquette->contentsRect();
-            const int drapeaux = static_cast<int>(etiquette->alignment()) | (etiquette->wordWrap() ? Qt::TextWordWrap : 0);
-            lue.ouverte = true;
-            lue.texte = etiquette->text();
-            lue.titre = boite->windowTitle();
-            lue.taille = zone.size();
-            lue.besoin = QFontMetrics(etiquette->font())
-                             .boundingRect(QRect(0, 0, zone.width(), 100000), drapeaux, etiquette->text())
-                             .size();
-            lue.hauteurLigne = QFontMetrics(etiquette->font()).height();
-            lue.largeurBoite = boite->width();
-            lue.largeurTitre = QFontMetrics(boite->font()).horizontalAdvance(boite->windowTitle());
-            lue.largeurEcran = boite->screen()->availableGeometry().width();
-        }
-        boite->buttons().value(0)->click();
-    });
-    // Whatever happens, no box stays open for more than a few seconds.
-    QTimer garde;
-    garde.setSingleShot(true);
-    QObject::connect(&garde, &QTimer::timeout, [] {
-        if (QWidget* ouverte = QApplication::activeModalWidget()) ouverte->close();
-    });
-    garde.start(5000);
     InteractionQt interaction;
     const QString texte = QString::fromUtf8(cas.texte);
-    switch (cas.genre) {
-        case Genre::Message: interaction.Message(texte); break;
-        case Genre::Avertissement: interaction.Avertissement(texte); break;
-        case Genre::Rapport: interaction.RapportErreur(texte); break;
-    }
+    RepondreBoite(
+        [&] {
+            switch (cas.genre) {
+                case Genre::Message: interaction.Message(texte); break;
+                case Genre::Avertissement: interaction.Avertissement(texte); break;
+                case Genre::Rapport: interaction.RapportErreur(texte); break;
+            }
+        },
+        [&lue](QWidget& widget) {
+            auto* boite = qobject_cast<QMessageBox*>(&widget);
+            if (!boite) return;
+            // Once the box has handled what its showing posted (the toolkit sizes it again on a layout request).
+            QTest::qWait(20);
+            auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (etiquette) {
+                const QRect zone = etiquette->contentsRect();
+                const int drapeaux =
+                    static_cast<int>(etiquette->alignment()) | (etiquette->wordWrap() ? Qt::TextWordWrap : 0);
+                lue.ouverte = true;
+                lue.texte = etiquette->text();
+                lue.titre = boite->windowTitle();
+                lue.taille = zone.size();
+                lue.besoin = QFontMetrics(etiquette->font())
+                                 .boundingRect(QRect(0, 0, zone.width(), 100000), drapeaux, etiquette->text())
+                                 .size();
+                lue.hauteurLigne = QFontMetrics(etiquette->font()).height();
+                lue.largeurBoite = boite->width();
+                lue.largeurTitre = QFontMetrics(boite->font()).horizontalAdvance(boite->windowTitle());
+                lue.largeurEcran = boite->screen()->availableGeometry().width();
+            }
+            boite->buttons().value(0)->click();
+        });
     return lue;
 }
 

@@ -98,18 +98,18 @@ TEST(Rapport, LaBoiteMontreToutLeTexte) {
     for (const QString& texte : {QStringLiteral("12 m, (x=1;y=2)"), longue, lignes}) {
         QRect besoin, montre;
         int largeurBoite = 0;
-        QTimer::singleShot(0, [&] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!boite) return;
-            if (auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-                montre = etiquette->contentsRect();
-                const int drapeaux = etiquette->wordWrap() ? Qt::TextWordWrap : 0;
-                besoin = etiquette->fontMetrics().boundingRect(montre, drapeaux, etiquette->text());
-            }
-            largeurBoite = boite->width();
-            boite->buttons().value(0)->click();
-        });
-        InteractionQt().Message(texte);
+        RepondreBoite([&] { InteractionQt().Message(texte); },
+                      [&](QWidget& widget) {
+                          auto* boite = qobject_cast<QMessageBox*>(&widget);
+                          if (!boite) return;
+                          if (auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                              montre = etiquette->contentsRect();
+                              const int drapeaux = etiquette->wordWrap() ? Qt::TextWordWrap : 0;
+                              besoin = etiquette->fontMetrics().boundingRect(montre, drapeaux, etiquette->text());
+                          }
+                          largeurBoite = boite->width();
+                          boite->buttons().value(0)->click();
+                      });
         ASSERT_FALSE(montre.isEmpty()) << texte.toStdString();
         EXPECT_LE(besoin.width(), montre.width()) << texte.toStdString();
         EXPECT_LE(besoin.height(), montre.height()) << texte.toStdString();
