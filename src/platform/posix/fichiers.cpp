@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/erreurs_fichier.h"
+#include "platform/lecture_bornee.h"
 #include "runtime/erreurs.h"
 
 namespace {
@@ -64,20 +65,12 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
     struct stat etat {};
     if (::fstat(descripteur, &etat) != 0) LeverErreurFichier(errno);
     if (!S_ISREG(etat.st_mode)) LeverErreurFichier(EISDIR);
-    // Read straight into the result, at most taille bytes, with one byte of room beyond the size found (within
-    // the limit), so that the read that finds the end is the second one; a file that grows meanwhile is read to
-    // its end or to the limit all the same.
-    const auto tailleFichier = static_cast<uint64_t>(std::max<off_t>(etat.st_size, 0));
-    std::vector<uint8_t> octets(static_cast<size_t>(std::min<uint64_t>(tailleFichier + 1, taille)));
-    size_t lus = 0;
-    while (lus < taille) {
-        if (lus == octets.size()) octets.resize(std::min(taille, std::max<size_t>(2 * octets.size(), 4096)));
-        const ssize_t n = ::read(descripteur, octets.data() + lus, octets.size() - lus);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) LeverErreurFichier(errno);
-        if (n == 0) break;
-        lus += static_cast<size_t>(n);
-    }
-    octets.resize(lus);
-    return octets;
+    return LireJusquA(static_cast<uint64_t>(std::max<off_t>(etat.st_size, 0)), taille,
+                      [&](uint8_t* destination, size_t place) {
+                          for (;;) {
+                              const ssize_t n = ::read(descripteur, destination, place);
+                              if (n >= 0) return static_cast<size_t>(n);
+                              if (errno != EINTR) LeverErreurFichier(errno);
+                          }
+                      });
 }

@@ -8,6 +8,7 @@
 
 #include "platform/windows/large.h"
 #include "platform/erreurs_fichier.h"
+#include "platform/lecture_bornee.h"
 #include "runtime/erreurs.h"
 
 namespace {
@@ -87,21 +88,13 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
     if (!EstFichierDisque(f.get())) LeverErreurFichier(ERROR_ACCESS_DENIED);
     LARGE_INTEGER tailleFichier{};
     if (!::GetFileSizeEx(f.get(), &tailleFichier)) LeverErreurFichier(::GetLastError());
-    // Read straight into the result, at most taille bytes, with one byte of room beyond the size found (within
-    // the limit), so that the read that finds the end is the second one; a file that grows meanwhile is read to
-    // its end or to the limit all the same.
-    const auto tailleConnue = static_cast<uint64_t>(std::max<LONGLONG>(tailleFichier.QuadPart, 0));
-    std::vector<uint8_t> octets(static_cast<size_t>(std::min<uint64_t>(tailleConnue + 1, taille)));
-    size_t lus = 0;
-    while (lus < taille) {
-        if (lus == octets.size()) octets.resize(std::min(taille, std::max<size_t>(2 * octets.size(), 4096)));
-        // ReadFile takes at most a DWORD's worth of bytes at a time.
-        const DWORD demande = static_cast<DWORD>(std::min<size_t>(octets.size() - lus, DWORD{1} << 30));
-        DWORD n = 0;
-        if (!::ReadFile(f.get(), octets.data() + lus, demande, &n, nullptr)) LeverErreurFichier(::GetLastError());
-        if (n == 0) break;
-        lus += n;
-    }
-    octets.resize(lus);
-    return octets;
+    return LireJusquA(static_cast<uint64_t>(std::max<LONGLONG>(tailleFichier.QuadPart, 0)), taille,
+                      [&](uint8_t* destination, size_t place) {
+                          // ReadFile takes at most a DWORD's worth of bytes at a time.
+                          const DWORD demande = static_cast<DWORD>(std::min<size_t>(place, DWORD{1} << 30));
+                          DWORD n = 0;
+                          if (!::ReadFile(f.get(), destination, demande, &n, nullptr))
+                              LeverErreurFichier(::GetLastError());
+                          return static_cast<size_t>(n);
+                      });
 }
