@@ -14,7 +14,8 @@ constexpr int Cote = CoteCarre;                     // grid points of a tile alo
 constexpr int CoteFichier = CoteGrilleFichier;      // values per row of a tile file
 constexpr size_t ValeursFichier = size_t(CoteFichier) * CoteFichier;
 
-// The number of tile rows, as the scan works it out; 0 for a geometry that makes no tile grid.
+// The number of tile rows, as the scan counts them for a country with YMax at or above YMin; 0 otherwise,
+// since no point lies inside such a country, and for a step that makes no grid.
 int NbLignesDe(const TPays& pays) {
     if (pays.Pas <= 0 || pays.YMax < pays.YMin) return 0;
     return static_cast<int>((int64_t{pays.YMax} - pays.YMin) / (int64_t{pays.Pas} * Cote) + 1);
