@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "liste/lecture_liste.h"
 #include "terrain/vue_carte.h"
 
 class TPays;
-class TTamponImport;
-
-// One row of the list as the grid holds it: its four fields, UTF-8.
-struct TLigneCavite {
-    std::string Nom, X, Y, Z;
-    bool operator==(const TLigneCavite&) const = default;
-    bool Vide() const { return Nom.empty() && X.empty() && Y.empty() && Z.empty(); }
-};
-
-// Reads the rows from the buffer's reading position on, as the import fills the grid from row 1: four
-// fields a row, the rest of the line skipped, until the reading position reaches the last byte (an empty
-// text gives one empty row). The fields' Windows-1252 bytes become UTF-8.
-std::vector<TLigneCavite> LireLignes(TTamponImport& tampon);
 
 // How the points reach the terrain: the country, the altitude mode (1 nearest grid point, 2 bilinear),
 // the offsets, and the conversion into the model's system (empty in identical mode).
@@ -73,14 +63,27 @@ struct TResultatCavite {
     // For no value: the failure's own text, and the field that isn't a number ('X', 'Y', 'Z').
     std::string Detail;
     char Champ = 0;
+    // Z had decimals and was rounded to the metre; the value read.
+    bool ZArrondi = false;
+    int32_t Z = 0;
+    bool GuillemetNonFerme = false;
     // Swapping X and Y would bring a cave that is over 100 m off (or outside the country) within
     // 100 m; the error it would then have.
     bool InversionXY = false;
     int32_t ErreurInversee = 0;
+    // The same for the other mistakes a whole list can make, each with the error it would give.
+    struct TCorrection {
+        enum Sorte { Kilometres, LambertIIZone } Sorte;
+        int32_t Erreur;
+    };
+    std::vector<TCorrection> Corrections;
 };
 
 // Checks every row on its own: a row that can't be checked gets no value, and the reason in its status.
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte);
+
+// What explains most of a list's caves better than the list as typed.
+enum class DiagnosticListe { Aucun, XYInverses, Kilometres, LambertIIZone, HauteursGps };
 
 // The list as a whole: counts of the rows that hold anything, and the median of the values from tiles.
 struct TResumeListe {
@@ -89,6 +92,14 @@ struct TResumeListe {
     int Eloignees = 0;        // values from tiles beyond it
     int SurDalleAbsente = 0;  // values from absent tiles
     int SansValeur = 0;
+    // The rows without a value, by reason.
+    int HorsPays = 0, NombreIllisible = 0, ConversionImpossible = 0, AutreEchec = 0;
+    bool LigneTitres = false;  // the import left a title line out
+    // The explanation that fits most of the list, with the number of caves it brings within the limit.
+    DiagnosticListe Diagnostic = DiagnosticListe::Aucun;
+    int Expliquees = 0;
+    // The geoid's height above the ellipsoid at the list's place, when it could be had.
+    std::optional<double> HauteurGeoide;
     bool MedianeConnue = false;
     double Mediane = 0;       // of the values from tiles
     double Dispersion = 0;    // median distance of those values to the median
@@ -96,8 +107,15 @@ struct TResumeListe {
     bool DecalageProbable = false;
 };
 
-TResumeListe Resumer(const std::vector<TLigneCavite>& lignes, const std::vector<TResultatCavite>& resultats);
+// The geoid's height in metres above the ellipsoid at a point of the model's system, or none where it
+// can't be had (no grid file). Given by a layer that knows the geoid model.
+using FonctionGeoide = std::function<std::optional<double>(double XModele, double YModele)>;
 
-// The French texts shown for a row (the error cell's tooltip) and for the list (under the grid).
-std::string Explication(const TResultatCavite& resultat);
+// Counts and diagnoses. geoide, when given, is asked once, at the median point of the rows with a value.
+TResumeListe Resumer(const std::vector<TLigneCavite>& lignes, const std::vector<TResultatCavite>& resultats,
+                     const FonctionGeoide& geoide = {});
+
+// The French texts shown for a row (the error cell's tooltip) and for the list (under the grid). Given the
+// list's summary, a row's text also gives its error under the list's diagnosis.
+std::string Explication(const TResultatCavite& resultat, const TResumeListe* resume = nullptr);
 std::string TexteResume(const TResumeListe& resume);

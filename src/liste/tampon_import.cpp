@@ -1,33 +1,22 @@
 #include "liste/tampon_import.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
-uint16_t TTamponImport::Charger(std::string_view octets) {
-    const size_t fin = std::min(octets.find('\0'), octets.size());
-    const size_t n = std::min<size_t>(fin, TailleMax);
-    std::memcpy(octets_.data(), octets.data(), n);
-    octets_[n] = '\0';
-    Taille = static_cast<uint16_t>(n);
-    Position = 0;
-    return Taille;
-}
+#include "runtime/texte.h"
 
-std::string TTamponImport::LireChamp() {
-    std::string champ;
-    for (;;) {
-        bool separateur = false;
-        if (Position < Taille) {
-            char c = octets_[Position];
-            if (c == ',') c = '.';
-            separateur = c == '\t' || c == '\r';
-            if (!separateur && c != '\n') champ += c;
-        }
-        ++Position;
-        if (separateur || Position >= Taille) return champ;
+uint16_t TTamponImport::Charger(std::string_view texte) {
+    texte_.clear();
+    texte_.reserve(std::min<size_t>(texte.size(), 4 * TailleMax));
+    size_t i = 0;
+    int n = 0;
+    for (; i < texte.size() && n < TailleMax; ++n) {
+        const size_t debut = i;
+        if (LireCaractereUtf8(texte, i))
+            texte_.append(texte.substr(debut, i - debut));
+        else
+            texte_ += "\xEF\xBF\xBD", ++i;
     }
-}
-
-void TTamponImport::SauterLigne() {
-    while (Position < Taille && octets_[Position] != '\n') ++Position;
+    Taille = static_cast<uint16_t>(n);
+    return Taille;
 }

@@ -1,6 +1,5 @@
 // What differs between the systems at compile time: the path separator, the calling convention of the
-// conversion library's entry points, how a library exports them, how a library file is named and what
-// becomes of the clipboard's line ends.
+// conversion library's entry points, how a library exports them and how a library file is named.
 #pragma once
 
 #include <string>
@@ -16,12 +15,9 @@ inline constexpr char SeparateurChemin = '\\';
 #endif
 #define EXPORTE_BIBLIOTHEQUE
 inline std::string NomFichierBibliotheque(const std::string& nom) { return nom + ".dll"; }
-// The clipboard's text reaches Qt programs with the system's CR LF line ends turned into LF alone.
-inline constexpr bool PressePapiersSansRetourChariot = true;
 #else
 inline constexpr char SeparateurChemin = '/';
 #define APPEL_STANDARD
 #define EXPORTE_BIBLIOTHEQUE __attribute__((visibility("default")))
 inline std::string NomFichierBibliotheque(const std::string& nom) { return "lib" + nom + ".so"; }
-inline constexpr bool PressePapiersSansRetourChariot = false;
 #endif

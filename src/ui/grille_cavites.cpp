@@ -38,6 +38,10 @@ TGrilleCavites::TGrilleCavites(int colonnes, int lignes, QWidget* parent) : QTab
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setItemDelegate(new TDessinCellules(this));
+    // Row numbers in a header column, as in a spreadsheet.
+    verticalHeader()->show();
+    verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NumeroterLignes();
     setRowHidden(0, true);
     setViewportMargins(0, HauteurLigne, 0, 0);
 
@@ -90,12 +94,26 @@ QString TGrilleCavites::TexteSelection() const {
         for (int ligne = plage.topRow(); ligne <= plage.bottomRow(); ++ligne) {
             if (isRowHidden(ligne)) continue;
             QStringList cellules;
-            for (int colonne = plage.leftColumn(); colonne <= plage.rightColumn(); ++colonne)
-                cellules << Cellule(colonne, ligne);
+            for (int colonne = plage.leftColumn(); colonne <= plage.rightColumn(); ++colonne) {
+                QString cellule = Cellule(colonne, ligne);
+                if (cellule.contains(u'\t') || cellule.contains(u'"') || cellule.contains(u'\n') ||
+                    cellule.contains(u'\r'))
+                    cellule = u'"' + cellule.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+                cellules << cellule;
+            }
             texte += cellules.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         }
     }
     return texte;
+}
+
+void TGrilleCavites::NumeroterLignes() {
+    for (int ligne = 1; ligne < rowCount(); ++ligne) {
+        const QString numero = QString::number(ligne);
+        QTableWidgetItem* element = verticalHeaderItem(ligne);
+        if (!element) setVerticalHeaderItem(ligne, element = new QTableWidgetItem);
+        if (element->text() != numero) element->setText(numero);
+    }
 }
 
 void TGrilleCavites::CopierSelection() {
@@ -195,8 +213,10 @@ void TGrilleCavites::resizeEvent(QResizeEvent* evenement) {
 
 void TGrilleCavites::updateGeometries() {
     QTableWidget::updateGeometries();
-    // The table's own headers are hidden, so it sets no margin of its own: keep the header row's.
-    if (viewportMargins().top() != HauteurLigne) setViewportMargins(0, HauteurLigne, 0, 0);
+    // The table's own header row is hidden, so it sets no top margin of its own: keep the header row's,
+    // beside the row numbers' column.
+    const int gauche = verticalHeader()->isHidden() ? 0 : viewportMargins().left();
+    if (viewportMargins().top() != HauteurLigne) setViewportMargins(gauche, HauteurLigne, 0, 0);
     PlacerEntete();
 }
 
@@ -204,4 +224,7 @@ void TGrilleCavites::PlacerEntete() {
     if (!entete_) return;
     const QRect zone = viewport()->geometry();
     entete_->setGeometry(zone.left(), zone.top() - HauteurLigne, zone.width(), HauteurLigne);
+    if (!verticalHeader()->isHidden())
+        verticalHeader()->setGeometry(zone.left() - viewportMargins().left(), zone.top(), viewportMargins().left(),
+                                      zone.height());
 }

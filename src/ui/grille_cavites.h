@@ -16,7 +16,11 @@ public:
     QString Cellule(int colonne, int ligne) const;
     void DefinirCellule(int colonne, int ligne, const QString& texte);
 
-    // The selected cells as tab-separated lines, each ending with CR LF; empty without a selection.
+    // Numbers the cave rows 1, 2, ... in the header column, as a spreadsheet does.
+    void NumeroterLignes();
+
+    // The selected cells as tab-separated lines, each ending with CR LF; empty without a selection. A cell
+    // holding a TAB or a double quote is quoted as spreadsheets quote it, so that it pastes back whole.
     QString TexteSelection() const;
     // Puts TexteSelection on the clipboard (Ctrl+C).
     void CopierSelection();

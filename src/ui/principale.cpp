@@ -16,10 +16,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "coordinates/geoide.h"
 #include "interaction/interaction.h"
-#include "platform/natif.h"
 #include "runtime/entiers.h"
 #include "runtime/nombres.h"
+#include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "ui/a_propos.h"
@@ -32,6 +33,8 @@ namespace {
 // The grid's top edge, and what the outer height exceeds the grid's height by.
 constexpr int HautGrille = 189;
 constexpr int MargeGrille = 235;
+// Around the list's summary under the grid.
+constexpr int MargeResume = 3;
 
 std::string VersUtf8(const QString& texte) { return texte.toStdString(); }
 
@@ -173,11 +176,10 @@ void TForm1::CreerControles() {
     Label5 = Etiquette(client, "Label5", QStringLiteral("Y"), 232, 168);
     DY = Champ(client, "DY", QRect(256, 164, 50, 21));
 
-    Resume_liste = new TLigneResume(this);
+    // The list's summary in an area of its own under the grid, shown once a list is checked.
+    Resume_liste = new TLigneResume(client);
     Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(Resume_liste, 1);
-    statusBar()->hide();
+    Resume_liste->hide();
 
     QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
@@ -211,9 +213,16 @@ void TForm1::FormCreate() {
 int TForm1::HauteurExterieure() const { return centralWidget()->height() + HauteurCadre; }
 
 void TForm1::FormResize() {
-    // The grid keeps to the client area's left, right and bottom edges.
-    Liste_Cavite->setGeometry(0, HautGrille, centralWidget()->width(),
-                              std::max(0, HauteurExterieure() - MargeGrille));
+    // The grid keeps to the client area's left, right and bottom edges, above the list's summary when
+    // there is one, which takes the lines its whole text needs at the window's width.
+    const int largeur = centralWidget()->width();
+    int resume = 0;
+    if (!Resume_liste->isHidden()) {
+        resume = Resume_liste->heightForWidth(largeur - 2 * MargeResume) + 2 * MargeResume;
+        Resume_liste->setGeometry(MargeResume, centralWidget()->height() - resume + MargeResume,
+                                  largeur - 2 * MargeResume, resume - 2 * MargeResume);
+    }
+    Liste_Cavite->setGeometry(0, HautGrille, largeur, std::max(0, HauteurExterieure() - MargeGrille - resume));
 }
 
 void TForm1::FormClick() {}
@@ -396,8 +405,8 @@ TContexteRecherche TForm1::Contexte() {
 void TForm1::Button2Click() {
     pointInterroge_.reset();
     LireDecalages();
-    const double X = TexteVersReel(VersUtf8(CX->text()));
-    const double Y = TexteVersReel(VersUtf8(CY->text()));
+    const double X = LireReelFrancais(VersUtf8(CX->text()));
+    const double Y = LireReelFrancais(VersUtf8(CY->text()));
     TContexteRecherche contexte = Contexte();
     TPointModele point;
     if (!AltitudeAuPoint(contexte, X, Y, point)) {
@@ -417,49 +426,58 @@ void TForm1::Button3Click() {
     if (!donnees || !donnees->hasText()) {
         interaction_.Avertissement(QStringLiteral("Il n'y a pas de texte dans le Presse-Papier."));
     } else {
-        QString texte = donnees->text();
-        if (PressePapiersSansRetourChariot) {
-            // The list as the system holds it: each lone LF was a CR LF.
-            for (qsizetype i = texte.indexOf(u'\n'); i >= 0; i = texte.indexOf(u'\n', i + 1))
-                if (i == 0 || texte[i - 1] != u'\r') texte.insert(i++, u'\r');
-        }
-        tampon_.Charger(Utf8VersCp1252(VersUtf8(texte)));
+        tampon_.Charger(VersUtf8(donnees->text()));
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
         } else {
             CurseurOccupe sablier;
-            const std::vector<TLigneCavite> lignes = LireLignes(tampon_);
-            const int derniere = static_cast<int>(lignes.size());
-            if (Liste_Cavite->rowCount() <= derniere) Liste_Cavite->setRowCount(derniere + 1);
-            for (int ligne = 1; ligne <= derniere; ++ligne) {
-                const TLigneCavite& l = lignes[static_cast<size_t>(ligne - 1)];
-                int colonne = 0;
-                for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
-                    Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
-            }
+            TListeLue liste = LireListe(tampon_.Texte());
+            LignesListe = std::move(liste.Lignes);
+            ligneTitres_ = liste.LigneTitres;
+            RemplirGrille();
         }
     }
     VerifierListe();
 }
 
+void TForm1::RemplirGrille() {
+    // Exactly the pasted caves: the rows of an earlier, longer list go.
+    const int derniere = static_cast<int>(LignesListe.size());
+    Liste_Cavite->setRowCount(derniere + 1);
+    for (int ligne = 1; ligne <= derniere; ++ligne) {
+        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
+        int colonne = 0;
+        for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
+            Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
+    }
+    Liste_Cavite->NumeroterLignes();
+}
+
 void TForm1::VerifierListe() {
-    // Every row of the grid, those left from a longer list included, as the grid shows them.
-    LignesListe.clear();
-    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne)
-        LignesListe.push_back({VersUtf8(Liste_Cavite->Cellule(0, ligne)), VersUtf8(Liste_Cavite->Cellule(1, ligne)),
-                               VersUtf8(Liste_Cavite->Cellule(2, ligne)), VersUtf8(Liste_Cavite->Cellule(3, ligne))});
+    // The rows of the last imported list, checked again with the current options.
     TContexteRecherche contexte = Contexte();
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
-    for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
-        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
-        const TResultatCavite& r = ResultatsListe[static_cast<size_t>(ligne - 1)];
+    FonctionGeoide geoide;
+    try {
+        if (Pays) geoide = [definition = Pays->Definition()](double X, double Y) { return HauteurGeoide(definition, X, Y); };
+    } catch (const std::exception&) {
+        // A country whose definition can't be written gets no geoid diagnosis.
+    }
+    TResumeListe resume = Resumer(LignesListe, ResultatsListe, geoide);
+    resume.LigneTitres = ligneTitres_;
+    for (size_t k = 0; k < LignesListe.size(); ++k) {
+        const int ligne = static_cast<int>(k) + 1;
+        if (ligne >= Liste_Cavite->rowCount()) break;
+        const TLigneCavite& l = LignesListe[k];
+        const TResultatCavite& r = ResultatsListe[k];
         Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
         // Why the row got its value, except for a row that holds nothing.
-        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() ? QString() : QString::fromStdString(Explication(r)));
+        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() ? QString() : QString::fromStdString(Explication(r, &resume)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
-    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
-    statusBar()->show();
+    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(resume)));
+    Resume_liste->show();
+    FormResize();
 }
 
 // --- The map ---

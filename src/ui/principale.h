@@ -66,7 +66,7 @@ public:
     QLabel* Label5;
     QLineEdit* DY;
     QLabel* Label_projection;
-    // The summary of the last checked list, in the status bar once a list is imported.
+    // The summary of the last checked list, under the grid once a list is checked.
     TLigneResume* Resume_liste;
     QMenuBar* MainMenu1;
     QMenu* Fichier1;
@@ -86,7 +86,7 @@ public:
     int32_t DecalageY = 0;
     TCoordSystem SystemeModele;
     TCoordSystem SystemePoints;
-    // The rows of the grid as last checked (row 1 first), and what the check gave each of them.
+    // The rows of the last imported list (row 1 first), and what the last check gave each of them.
     std::vector<TLigneCavite> LignesListe;
     std::vector<TResultatCavite> ResultatsListe;
 
@@ -114,8 +114,6 @@ public:
     void LireDecalages();
     void MajLibelles();
     void VerifierListe();
-    std::string LireChamp() { return tampon_.LireChamp(); }
-    void SauterLigne() { tampon_.SauterLigne(); }
 
     // The outer height that the grid's height follows (see FormResize).
     int HauteurExterieure() const;
@@ -133,6 +131,8 @@ private:
     void CreerControles();
     void CreerMenu();
     void RevenirIdentique();
+    // The grid's rows from LignesListe, and no others.
+    void RemplirGrille();
     // The choice of the model's system on a switch to the converted mode; back to identical if cancelled.
     void ChoisirSystemeModele();
     bool ModeIdentique() const;
@@ -153,6 +153,7 @@ private:
     Interaction& interaction_;
     TChoix_projection* choixProjection_ = nullptr;
     TTamponImport tampon_;
+    bool ligneTitres_ = false;  // the last import left a title line out
     bool premierAffichage_ = true;
 };
 

@@ -13,24 +13,90 @@
 #include "terrain/terrain_model.h"
 #include "dalle/ecriture_dalle.h"
 
-TEST(LireLignes, ChampsEtFinDuTexte) {
+namespace {
+using L = TLigneCavite;
+L Ouvert(L l) {
+    l.GuillemetNonFerme = true;
+    return l;
+}
+}  // namespace
+
+TEST(LireListe, LignesCellulesEtGuillemets) {
     const struct {
-        const char* texte;
+        const char* sorte;
+        std::string texte;
         std::vector<TLigneCavite> lignes;
+        int vides = 0;
     } cas[] = {
-        {"A\t1,5\t2\t3\r\n", {{"A", "1.5", "2", "3"}}},
-        // One byte after the last line end is one more row; a line end alone is not.
-        {"A\t1\t2\t3\r\nB", {{"A", "1", "2", "3"}, {"B", "", "", ""}}},
-        {"A\t1\t2\t3\r\nB\t4\t5\t6\tnote\r\n", {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}}},
-        {"", {{"", "", "", ""}}},
-        {"Aven de l'\xC9t\xE9\t1\t2\t3", {{"Aven de l'Été", "1", "2", "3"}}},
+        {"CR LF", "A\t1\t2\t3\r\nB\t4\t5\t6\r\n", {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}}},
+        {"LF", "A\t1\t2\t3\nB\t4\t5\t6\n", {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}}},
+        {"CR", "A\t1\t2\t3\rB\t4\t5\t6", {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}}},
+        {"mélangées, sans fin de ligne", "A\t1\t2\t3\rB\t4\t5\t6\r\nC\t7\t8\t9\nD",
+         {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}, {"C", "7", "8", "9"}, {"D", "", "", ""}}},
+        {"lignes vides, de blancs, de tabulations", "\r\nA\t1\t2\t3\n\n \t \t\n\t\t\t\r\n\xC2\xA0\t\xE2\x80\xAF\nB\t4\t5\t6\r\n\r\n",
+         {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}}, 6},
+        {"texte vide", "", {}},
+        {"5000 lignes vides", std::string(5000, '\n'), {}, 5000},
+        {"trois champs puis cinq", "A\t1\t2\r\nB\t4\t5\t6\tnote\tautre\r\n", {{"A", "1", "2", ""}, {"B", "4", "5", "6"}}},
+        {"un seul champ", "Perte de la Sûre\n", {{"Perte de la Sûre", "", "", ""}}},
+        {"texte après le quatrième champ seul", "\t\t\t\tnote\n", {{"", "", "", ""}}},
+        {"virgules et caractères hors Windows-1252", "Grotte, dite du Loup\t874500,5\t2519350\t300\nTrou ≠ ŝ 😀\t1\t2\t3",
+         {{"Grotte, dite du Loup", "874500,5", "2519350", "300"}, {"Trou ≠ ŝ 😀", "1", "2", "3"}}},
+        {"blancs gardés", " A \t 1 \t2\xE2\x80\xAF""000\t3 m", {{" A ", " 1 ", "2\xE2\x80\xAF""000", "3 m"}}},
+        {"cellule entre guillemets : tabulation, sauts de ligne, guillemets doublés",
+         "\"Aven\tdu \"\"Loup\"\"\r\nentrée\nbasse\"\t1\t2\t3\r\nB\t4\t5\t6",
+         {{"Aven\tdu \"Loup\" entrée basse", "1", "2", "3"}, {"B", "4", "5", "6"}}},
+        {"guillemets dans un champ suivant", "A\t\"1\"\t2\t\"3\rsuite\"\n", {{"A", "1", "2", "3 suite"}}},
+        {"guillemet au milieu d'une cellule", "Le \"Trou\"\t1\t2\t3", {{"Le \"Trou\"", "1", "2", "3"}}},
+        {"texte après le guillemet fermant", "\"Trou\" du Loup\t1\t2\t3", {{"Trou du Loup", "1", "2", "3"}}},
+        {"guillemet jamais fermé", "A\t1\t2\t3\n\"B\t4\n5\t6\n", {{"A", "1", "2", "3"}, Ouvert({"B\t4 5\t6 ", "", "", ""})}},
+        {"guillemet ouvert dans un champ ignoré", "A\t1\t2\t3\t\"x\nB\t4\t5\t6", {Ouvert({"A", "1", "2", "3"})}},
+        {"octets nuls", std::string("A\0B\t1\t2\t3\n\0\n", 12), {{"AB", "1", "2", "3"}}, 1},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.texte);
-        TTamponImport tampon;
-        tampon.Charger(c.texte);
-        EXPECT_EQ(LireLignes(tampon), c.lignes);
+        SCOPED_TRACE(c.sorte);
+        const TListeLue liste = LireListe(c.texte);
+        EXPECT_EQ(liste.Lignes, c.lignes);
+        EXPECT_EQ(liste.LignesVides, c.vides);
+        EXPECT_FALSE(liste.LigneTitres);
     }
+}
+
+TEST(LireListe, LigneDeTitres) {
+    const struct {
+        const char* sorte;
+        const char* texte;
+        bool titres;
+        size_t lignes;
+    } cas[] = {
+        {"titres", "Nom\tX\tY\tZ\nA\t874 500,5\t2519350\t300 m\nB\t1\t2\t3\n", true, 2},
+        {"titres après une ligne vide", "\nNom\tX (m)\tY (m)\tAltitude\r\nA\t1\t2\t3\r\n", true, 1},
+        {"seulement des titres", "Nom\tX\tY\tZ\r\n", false, 1},
+        {"ligne suivante illisible aussi", "Nom\tX\tY\tZ\nA\tx\t2\t3\n", false, 2},
+        {"Z seul fautif dans la première ligne", "A\t1\t2\t85O\nB\t1\t2\t3\n", false, 2},
+        {"première cave sans coordonnées", "A\t\t\t300\nB\t1\t2\t3\n", false, 2},
+        {"la seconde ligne seulement", "A\t1\t2\t3\nNom\tX\tY\tZ\n", false, 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sorte);
+        const TListeLue liste = LireListe(c.texte);
+        EXPECT_EQ(liste.LigneTitres, c.titres);
+        EXPECT_EQ(liste.Lignes.size(), c.lignes);
+    }
+}
+
+TEST(TamponImport, CaracteresComptesEtUtf8Repare) {
+    TTamponImport tampon;
+    // Characters, not bytes: 31998 of them fit, whatever their UTF-8 length.
+    const std::string presque = "É" + std::string(31997, 'n');
+    EXPECT_EQ(tampon.Charger(presque), 31998);
+    EXPECT_FALSE(tampon.Plein());
+    EXPECT_EQ(tampon.Texte(), presque);
+    EXPECT_EQ(tampon.Charger("😀" + presque), 31999);
+    EXPECT_TRUE(tampon.Plein());
+    // A malformed byte is one replacement character; a zero byte is kept for the reader to drop.
+    EXPECT_EQ(tampon.Charger(std::string("A\xFF\0B", 4)), 4);
+    EXPECT_EQ(tampon.Texte(), std::string("A\xEF\xBF\xBD\0B", 6));
 }
 
 namespace {
@@ -101,8 +167,15 @@ TEST_F(Verification, UneLigneDeChaqueSorte) {
          "X illisible : '12a' n'est pas une valeur en virgule flottante correcte"},
         {"Y vide", {"H", G(20), "", "0"}, StatutVerification::NombreIllisible, "",
          "Y illisible : '' n'est pas une valeur en virgule flottante correcte"},
-        {"Z illisible", {"I", G(20), G(20), "850.5"}, StatutVerification::NombreIllisible, "",
-         "Z illisible : '850.5' n'est pas une valeur entière correcte"},
+        {"Z arrondi", {"I", G(20), G(20), " 850,5 m"}, StatutVerification::Valeur, "-270",
+         "Altitude du modèle : 580 m, dalle TAA01.dem, interpolation bilinéaire\nZ arrondi au mètre : 850 m"},
+        {"Z illisible", {"I", G(20), G(20), "348Perte de la Sûre"}, StatutVerification::NombreIllisible, "",
+         "Z illisible : '348Perte de la Sûre' n'est pas une valeur entière correcte"},
+        {"nombres à la française", {"I", "101\xE2\x80\xAF""000,0", " 101 000 ", "580 m"}, StatutVerification::Valeur,
+         "0", "Altitude du modèle : 580 m, dalle TAA01.dem, interpolation bilinéaire"},
+        {"guillemet jamais fermé", L{"I", "x y", "", "", true}, StatutVerification::NombreIllisible, "",
+         "Guillemet jamais fermé : cette cellule a pris toute la fin du texte\n"
+         "X illisible : 'x y' n'est pas une valeur en virgule flottante correcte"},
         {"débordement", {"J", G(20), G(20), "-2147483648"}, StatutVerification::Echec, "", "Débordement d'entier"},
     };
     for (const auto& c : cas) {
@@ -153,6 +226,14 @@ TEST_F(Verification, ConversionOffsetsEtPays) {
     EXPECT_EQ(Explication(sansPays), "Aucun pays chargé");
 }
 
+namespace {
+// French typography in the summary: "~" stands for the no-break space.
+std::string Ins(std::string texte) {
+    for (size_t p = texte.find('~'); p != std::string::npos; p = texte.find('~', p)) texte.replace(p, 1, "\xC2\xA0");
+    return texte;
+}
+}  // namespace
+
 TEST(Resume, ComptesMedianeEtDecalage) {
     auto valeur = [](int32_t e) {
         TResultatCavite r;
@@ -177,8 +258,8 @@ TEST(Resume, ComptesMedianeEtDecalage) {
         EXPECT_EQ(r.SansValeur, 1);
         EXPECT_EQ(r.Mediane, 4);
         EXPECT_FALSE(r.DecalageProbable);
-        EXPECT_EQ(TexteResume(r), "5 cavités : 2 à 100 m près, 1 au-delà, 1 sans valeur, 1 sur dalle absente. "
-                                  "Erreur médiane : 4 m.");
+        EXPECT_EQ(TexteResume(r), Ins("5 cavités~: 2 à 100~m près, 1 au-delà, 1 sans valeur (1 hors du pays), 1 sur "
+                                      "dalle absente. Erreur médiane~: 4~m."));
     }
     // The whole list offset: a large median and the values close to it.
     const struct {
@@ -201,6 +282,134 @@ TEST(Resume, ComptesMedianeEtDecalage) {
         EXPECT_EQ(r.DecalageProbable, c.decalage);
         EXPECT_EQ(TexteResume(r).find("toute la liste est peut-être décalée") != std::string::npos, c.decalage);
     }
-    const TResumeListe un = Resumer({pleine}, {sorte(StatutVerification::HorsPays)});
-    EXPECT_EQ(TexteResume(un), "1 cavité : 0 à 100 m près, 0 au-delà, 1 sans valeur.");
+    TResumeListe un = Resumer({pleine}, {sorte(StatutVerification::HorsPays)});
+    un.LigneTitres = true;
+    EXPECT_EQ(TexteResume(un), Ins("1 cavité~: 0 à 100~m près, 0 au-delà, 1 sans valeur (1 hors du pays). Ligne de titres ignorée."));
+    const TResumeListe raisons = Resumer(std::vector<TLigneCavite>(5, pleine),
+                                         {sorte(StatutVerification::NombreIllisible), sorte(StatutVerification::NombreIllisible),
+                                          sorte(StatutVerification::ConversionImpossible), sorte(StatutVerification::Echec),
+                                          sorte(StatutVerification::HorsPays)});
+    EXPECT_EQ(TexteResume(raisons), Ins("5 cavités~: 0 à 100~m près, 0 au-delà, 5 sans valeur (1 hors du pays, 2 nombres "
+                                        "illisibles, 1 conversion impossible, 1 autre échec)."));
+}
+
+namespace {
+// A country of 2 x 1 tiles at a 50 m step from (100000, 2100000), as in Lambert II étendu, and a list of six
+// caves on its grid points whose Z is the model's altitude, typed in the way each diagnosis undoes.
+class Diagnostics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<uint16_t> valeurs(GrilleDalle::extent);
+        for (int c = 0; c < 2; ++c) {
+            for (int J = 0; J < 258; ++J)
+                for (int I = 0; I < 258; ++I) valeurs[size_t(J) * 258 + I] = static_cast<uint16_t>(500 + c * 256 + I + 3 * J);
+            EcrireFichier(dossier / NomDalle("D", c, 0), EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
+        }
+        DescriptionPays description;
+        description.XMin = 100000;
+        description.YMin = 2100000;
+        description.XMax = 100000 + (2 * 256 - 1) * 50;
+        description.YMax = 2100000 + 255 * 50;
+        description.Pas = 50;
+        description.PrefixeDalles = "D";
+        EcrireFichier(dossier / "d.ctp", EncoderFichierPays(description));
+        pays = std::make_unique<TPays>(dossier / "d.ctp");
+        pays->DossierDalles = dossier.Chemin().string();
+        pays->ChercherDalles();
+        contexte.Pays = pays.get();
+    }
+
+    // The list, each point (X, Y) typed as ecrire gives it, Z the altitude plus dz.
+    template <class Ecrire>
+    std::vector<TLigneCavite> Liste(Ecrire ecrire, int dz = 0) {
+        std::vector<TLigneCavite> lignes;
+        for (int k = 0; k < 6; ++k) {
+            const int i = 10 + 37 * k, j = 20 + 29 * k;
+            const auto [x, y] = ecrire(100000.0 + i * 50, 2100000.0 + j * 50);
+            lignes.push_back({"C" + std::to_string(k), Texte(x), Texte(y), std::to_string(500 + i + 3 * j + dz)});
+        }
+        return lignes;
+    }
+    static std::string Texte(double v) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", v);
+        return t;
+    }
+
+    DossierTemporaire dossier;
+    std::unique_ptr<TPays> pays;
+    TContexteRecherche contexte;
+};
+}  // namespace
+
+TEST_F(Diagnostics, UneListeParExplication) {
+    using P = std::pair<double, double>;
+    const struct {
+        const char* sorte;
+        std::vector<TLigneCavite> lignes;
+        DiagnosticListe diagnostic;
+        const char* resume;
+        const char* bulle;
+    } cas[] = {
+        {"telle quelle", Liste([](double x, double y) { return P{x, y}; }), DiagnosticListe::Aucun, "Erreur médiane", ""},
+        {"X et Y inversés", Liste([](double x, double y) { return P{y, x}; }), DiagnosticListe::XYInverses,
+         "Avec X et Y inversés, 6 sur 6 seraient à 100~m près~: les colonnes X et Y sont sans doute permutées.",
+         "En dehors du pays choisi\nAvec X et Y inversés, l'erreur serait de 0 m"},
+        {"kilomètres", Liste([](double x, double y) { return P{x / 1000, y / 1000}; }), DiagnosticListe::Kilometres,
+         "Avec X et Y multipliés par 1000, 6 sur 6 seraient à 100~m près~: les coordonnées sont sans doute en kilomètres.",
+         "En dehors du pays choisi\nAvec X et Y en kilomètres, l'erreur serait de 0 m"},
+        {"Lambert II zone", Liste([](double x, double y) { return P{x, y - 2000000}; }), DiagnosticListe::LambertIIZone,
+         "Avec 2~000~000~m de plus en Y, 6 sur 6 seraient à 100~m près~: les coordonnées sont sans doute en Lambert II "
+         "zone et non en Lambert II étendu.",
+         "En dehors du pays choisi\nAvec Y en Lambert II zone (2 000 000 m de moins qu'en étendu), l'erreur serait de 0 m"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sorte);
+        const std::vector<TResultatCavite> resultats = VerifierListe(c.lignes, contexte);
+        const TResumeListe resume = Resumer(c.lignes, resultats);
+        EXPECT_EQ(resume.Diagnostic, c.diagnostic);
+        EXPECT_NE(TexteResume(resume).find(Ins(c.resume)), std::string::npos) << TexteResume(resume);
+        if (*c.bulle) {
+            EXPECT_EQ(Explication(resultats[0], &resume), c.bulle);
+        }
+    }
+
+    // One swapped cave among good ones: its own hint, but nothing for the list.
+    std::vector<TLigneCavite> lignes = Liste([](double x, double y) { return P{x, y}; });
+    std::swap(lignes[2].X, lignes[2].Y);
+    const std::vector<TResultatCavite> resultats = VerifierListe(lignes, contexte);
+    const TResumeListe resume = Resumer(lignes, resultats);
+    EXPECT_EQ(resume.Diagnostic, DiagnosticListe::Aucun);
+    EXPECT_TRUE(resultats[2].InversionXY);
+}
+
+TEST_F(Diagnostics, HauteursGps) {
+    // Z as GPS heights: the altitude plus the geoid's 49 m; the geoid is asked at the list's median point.
+    const std::vector<TLigneCavite> lignes = Liste([](double x, double y) { return std::pair{x, y}; }, 49);
+    const std::vector<TResultatCavite> resultats = VerifierListe(lignes, contexte);
+    double xDemande = 0, yDemande = 0;
+    const FonctionGeoide geoide = [&](double X, double Y) -> std::optional<double> {
+        xDemande = X;
+        yDemande = Y;
+        return 49.3;
+    };
+    const TResumeListe resume = Resumer(lignes, resultats, geoide);
+    EXPECT_EQ(resume.Diagnostic, DiagnosticListe::HauteursGps);
+    EXPECT_DOUBLE_EQ(xDemande, 100000 + (10 + 37 * 2.5) * 50);
+    EXPECT_DOUBLE_EQ(yDemande, 2100000 + (20 + 29 * 2.5) * 50);
+    EXPECT_NE(TexteResume(resume).find(Ins("L'erreur médiane est proche de l'opposé de la hauteur du géoïde ici (49~m)~: "
+                                           "les Z sont sans doute des hauteurs GPS")),
+              std::string::npos);
+    EXPECT_NE(Explication(resultats[0], &resume).find("\nAvec Z corrigé de la hauteur du géoïde (49 m), l'erreur serait de 0 m"),
+              std::string::npos);
+
+    // Without the geoid, or where it is small, only the general offset hint; a plain list, nothing.
+    for (const FonctionGeoide& autre : {FonctionGeoide{}, FonctionGeoide([](double, double) { return std::nullopt; }),
+                                        FonctionGeoide([](double, double) { return std::optional(3.0); })}) {
+        const TResumeListe r = Resumer(lignes, resultats, autre);
+        EXPECT_EQ(r.Diagnostic, DiagnosticListe::Aucun);
+        EXPECT_TRUE(r.DecalageProbable);
+    }
+    const std::vector<TLigneCavite> justes = Liste([](double x, double y) { return std::pair{x, y}; });
+    EXPECT_EQ(Resumer(justes, VerifierListe(justes, contexte), geoide).Diagnostic, DiagnosticListe::Aucun);
 }

@@ -76,5 +76,5 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
     ligne.replace('.', ',');
     QGuiApplication::clipboard()->setText(ligne);
     form->Button3->click();
-    EXPECT_EQ(Ligne(1), (QStringList{"Aven", lat, lon, "990", "10"}));
+    EXPECT_EQ(Ligne(1), (QStringList{"Aven", QString(lat).replace('.', ','), QString(lon).replace('.', ','), "990", "10"}));
 }

@@ -165,6 +165,8 @@ TEST_F(TestFenetre, FichierPaysIllisible) {
     ui.Rapports.clear();
     ChargerPaysEssai();
     EXPECT_EQ(Requete("100000", "200000"), "500 m, (x=0;y=0)");
+    // The fields read numbers as the list does: a decimal comma, blanks around and between thousands.
+    EXPECT_EQ(Requete(" 100\u202F000,0 ", "200\u00A0000"), "500 m, (x=0;y=0)");
 }
 
 TEST_F(TestFenetre, ErreurDuParcoursDesDalles) {
@@ -213,13 +215,15 @@ TEST_F(TestFenetre, RequeteDUnPoint) {
 
 TEST_F(TestFenetre, TexteQuiNEstPasUnNombre) {
     ChargerPaysEssai();
-    for (const char* texte : {"12,5", "", "abc"}) {
+    for (const char* texte : {"12 5", "", "abc", "100000,5,5"}) {
         EXPECT_EQ(Requete(texte, "200000"),
                   QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.").arg(texte));
         EXPECT_EQ(ui.Journal.back().genre, Genre::RapportErreur);
     }
     EXPECT_TRUE(ui.Messages.isEmpty());
     EXPECT_EQ(Requete("100000", "200000"), "500 m, (x=0;y=0)");
+    // The fields read numbers as the list does: a decimal comma, blanks around and between thousands.
+    EXPECT_EQ(Requete(" 100\u202F000,0 ", "200\u00A0000"), "500 m, (x=0;y=0)");
 }
 
 TEST_F(TestFenetre, LaGrilleSuitLaFenetre) {

@@ -3,12 +3,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTableView>
-#include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 
 #include "fenetre_essai.h"
-#include "platform/natif.h"
 #include "ui/dessin_cellules.h"
 #include "ui/ligne_resume.h"
 
@@ -31,30 +29,27 @@ protected:
     }
 };
 
-TEST_F(TestListe, LectureDuTexte) {
+namespace {
+// The summary's French typography: "~" stands for the no-break space.
+QString Ins(QString texte) { return texte.replace(u'~', QChar(0x00A0)); }
+}  // namespace
+
+TEST_F(TestListe, ExactementLaListeCollee) {
     struct Cas {
         const char* nom;
         QString texte;
-        std::vector<QStringList> lignes;  // rows 1, 2, ... as the grid shows them afterwards
+        std::vector<QStringList> lignes;  // rows 1, 2, ... as the grid shows them afterwards, and no others
     };
     const Cas cas[] = {
-        {"une ligne CR LF", "Gouffre A\t100512,5\t200225\t500\r\n",
-         {{"Gouffre A", "100512.5", "200225", "500", "24"}, {"", "", "", "", ""}}},
-        {"virgules", "Trou, le\t100000\t200000\t400\r\n", {{"Trou. le", "100000", "200000", "400", "100"}}},
-        {"cinq champs", A + "450\tnote\r\n" + B + "0\r\n",
-         {{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "0", "501"}}},
-        // The third field ends at CR; Z runs from the LF to the next TAB; the rest of that line is skipped.
-        {"trois champs", "A\t100000\t200000\r\n" + B + "10\r\n", {{"A", "100000", "200000", "B", ""}, {"", "", "", "", ""}}},
-        // LF doesn't end a field: Z runs on into the next line's name. Where the system's clipboard hands its
-        // CR LF line ends over as LF alone, a lone LF is such a line end.
-        {"LF seul", A + "450\n" + B + "0\n",
-         PressePapiersSansRetourChariot
-             ? std::vector<QStringList>{{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "0", "501"}}
-             : std::vector<QStringList>{{"A", "100000", "200000", "450B", ""}, {"", "", "", "", ""}}},
-        {"sans fin de ligne", A + "450\r\n" + B + "1",
-         {{"A", "100000", "200000", "450", "50"}, {"B", "100050", "200000", "1", "500"}}},
-        {"texte vide", "", {{"", "", "", "", ""}}},
-        {"accents", "Aven de l'Été\t100000\t200000\t-7\r\n", {{"Aven de l'Été", "100000", "200000", "-7", "507"}}},
+        {"une ligne CR LF", "Gouffre A\t100512,5\t200225\t500\r\n", {{"Gouffre A", "100512,5", "200225", "500", "24"}}},
+        {"LF seul, ligne vide, virgule dans le nom", "Trou, le\t100000\t200000\t400\n\n" + B + "0\n",
+         {{"Trou, le", "100000", "200000", "400", "100"}, {"B", "100050", "200000", "0", "501"}}},
+        {"trois champs", "A\t100000\t200000\r\n" + B + "10\r\n",
+         {{"A", "100000", "200000", "", ""}, {"B", "100050", "200000", "10", "491"}}},
+        {"ligne de titres", "Nom\tX\tY\tZ\r\n" + A + "450\r\n", {{"A", "100000", "200000", "450", "50"}}},
+        {"caractères hors Windows-1252", "Aven de l'Été ≠ Œ 😀\t100\u202F000\t200000\t-7\r\n",
+         {{"Aven de l'Été ≠ Œ 😀", "100\u202F000", "200000", "-7", "507"}}},
+        {"texte vide", "", {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -62,17 +57,17 @@ TEST_F(TestListe, LectureDuTexte) {
         ChargerPaysEssai();
         Importer(c.texte);
         EXPECT_TRUE(ui.Avertissements.isEmpty());
-        EXPECT_EQ(form->Liste_Cavite->rowCount(), 5);
-        for (size_t i = 0; i < c.lignes.size(); ++i) EXPECT_EQ(Ligne(static_cast<int>(i) + 1), c.lignes[i]) << i + 1;
+        ASSERT_EQ(form->Liste_Cavite->rowCount(), static_cast<int>(c.lignes.size()) + 1);
+        for (size_t i = 0; i < c.lignes.size(); ++i) {
+            EXPECT_EQ(Ligne(static_cast<int>(i) + 1), c.lignes[i]) << i + 1;
+            // Numbered as in a spreadsheet.
+            EXPECT_EQ(form->Liste_Cavite->verticalHeaderItem(static_cast<int>(i) + 1)->text(), QString::number(i + 1));
+        }
+        EXPECT_EQ(form->ResultatsListe.size(), c.lignes.size());
+        EXPECT_EQ(form->CavitesCarte().size(), c.lignes.size());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-}
-
-TEST_F(TestListe, LigneVideFinaleEtLignesAjoutees) {
-    Importer(A + "450\r\n" + B + "0\r\n" + C + "0\r\n" + A + "0\r\n" + B + "0\r\n\r\n");
-    ASSERT_EQ(form->Liste_Cavite->rowCount(), 7);
-    EXPECT_EQ(Ligne(5), (QStringList{"B", "100050", "200000", "0", "501"}));
-    EXPECT_EQ(Ligne(6), (QStringList{"", "", "", "", ""}));
+    EXPECT_TRUE(form->Resume_liste->text().startsWith(Ins("0 cavité~:")));
 }
 
 TEST_F(TestListe, UneListeCourteApresUneLongue) {
@@ -82,20 +77,25 @@ TEST_F(TestListe, UneListeCourteApresUneLongue) {
     ASSERT_EQ(form->Liste_Cavite->rowCount(), 11);
     EXPECT_EQ(Cellule(4, 10), "524");
 
-    // Nearest grid point this time: the rows left from the first list are checked again.
+    // The rows of the first list go: the grid, the map, the summary and the copy see only the new one.
     form->Lineaire->setChecked(false);
-    Importer(A + "450\r\n" + B + "0\r\n" + C + "0\r\n");
-    EXPECT_EQ(form->Liste_Cavite->rowCount(), 11);
-    EXPECT_EQ(Ligne(3), (QStringList{"C", "100512.5", "200225", "0", "522"}));
-    EXPECT_EQ(Ligne(4), (QStringList{"L4", "100512.5", "200225", "0", "522"}));
-    EXPECT_EQ(Ligne(10), (QStringList{"L10", "100512.5", "200225", "0", "522"}));
+    Importer("Nom\tX\tY\tZ\r\n" + A + "450\r\n" + B + "0\r\n" + C + "0\r\n");
+    ASSERT_EQ(form->Liste_Cavite->rowCount(), 4);
+    EXPECT_EQ(Ligne(3), (QStringList{"C", "100512,5", "200225", "0", "522"}));
+    EXPECT_EQ(form->CavitesCarte().size(), 3u);
+    EXPECT_TRUE(form->Resume_liste->text().startsWith(Ins("3 cavités~: 1 à 100~m près, 2 au-delà, 0 sans valeur. "
+                                                          "Ligne de titres ignorée.")))
+        << form->Resume_liste->text().toStdString();
+    form->Liste_Cavite->selectAll();
+    QTest::keyClick(form->Liste_Cavite, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), A + "450\t50\r\n" + B + "0\t501\r\n" + C + "0\t522\r\n");
 }
 
 TEST_F(TestListe, UneLigneQuiEchoueNeGardePasLAncienneErreur) {
     Importer(A + "450\r\n" + B + "0\r\n" + C + "0\r\n" + A + "0\r\n");
     EXPECT_EQ(Cellule(4, 4), "500");
-    // Outside the extent, Z not whole, X not a number, the error out of the 32-bit range: no value.
-    Importer("Dehors\t99999\t200000\t0\r\nD\t100000\t200000\t850.5\r\nE\tx\t200000\t0\r\n"
+    // Outside the extent, Z not a number, X not a number, the error out of the 32-bit range: no value.
+    Importer("Dehors\t99999\t200000\t0\r\nD\t100000\t200000\t85O\r\nE\tx\t200000\t0\r\n"
              "F\t100000\t200000\t-2147483648\r\n");
     for (int ligne = 1; ligne <= 4; ++ligne) EXPECT_EQ(Cellule(4, ligne), "") << ligne;
     EXPECT_TRUE(ui.Rapports.isEmpty());
@@ -112,7 +112,7 @@ TEST_F(TestListe, PressePapierSansTexte) {
     form->Button3->click();
     EXPECT_EQ(ui.Avertissements, QStringList{"Il n'y a pas de texte dans le Presse-Papier."});
     // The grid isn't touched by the import, but its rows are checked again.
-    EXPECT_EQ(Ligne(2), (QStringList{"C", "100512.5", "200225", "0", "522"}));
+    EXPECT_EQ(Ligne(2), (QStringList{"C", "100512,5", "200225", "0", "522"}));
 }
 
 TEST_F(TestListe, PresseParpierTropGros) {
@@ -165,14 +165,21 @@ TEST_F(TestListe, CouleursDesErreurs) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QImage image = grille->grab().toImage();
 
-    const bool rouge[] = {false, false, true, true};
-    for (int ligne = 1; ligne <= 4; ++ligne) {
+    // Rows 3 and 4 unselected: white, red beyond 100. Rows 1 and 2 selected: the system's selection colours,
+    // so that what Ctrl+C copies shows.
+    for (int ligne = 3; ligne <= 4; ++ligne) {
         const QRect cellule = RectangleCellule(*grille, 4, ligne);
         const Teintes t = Compter(image, cellule);
-        EXPECT_EQ(t.rouges > 0, rouge[ligne - 1]) << ligne;
-        EXPECT_EQ(t.noirs > 0, !rouge[ligne - 1]) << ligne;
-        // White fill, even where the cell is selected.
+        EXPECT_GT(t.rouges, 0) << ligne;
+        EXPECT_EQ(t.noirs, 0) << ligne;
         EXPECT_EQ(image.pixelColor(cellule.right() - 2, cellule.bottom() - 2), QColor(Qt::white)) << ligne;
+    }
+    const QPalette::ColorGroup groupe = grille->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    for (int ligne = 1; ligne <= 2; ++ligne) {
+        const QRect cellule = RectangleCellule(*grille, 4, ligne);
+        EXPECT_EQ(image.pixelColor(cellule.right() - 3, cellule.bottom() - 3),
+                  grille->palette().color(groupe, QPalette::Highlight)) << ligne;
+        EXPECT_EQ(Compter(image, cellule).rouges, 0) << ligne;
     }
     EXPECT_EQ(Compter(image, RectangleCellule(*grille, 0, 1)).rouges, 0);
 
@@ -220,12 +227,15 @@ TEST_F(TestListe, CopieDeLaSelection) {
     QTest::keyClick(grille, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "100000\t200000\t450\t50\r\n100050\t200000\t0\t501\r\n");
 
-    // The copy goes back into the grid as it came.
+    // The copy goes back into the grid as it came, a name holding a TAB and quotes included.
+    Importer("\"Aven\tdu \"\"Loup\"\"\"\t100000\t200000\t450\r\n" + C + "0\r\n");
+    EXPECT_EQ(Cellule(0, 1), "Aven\tdu \"Loup\"");
     grille->clearSelection();
-    grille->setRangeSelected(QTableWidgetSelectionRange(3, 0, 3, 3), true);
+    grille->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 3), true);
     QTest::keyClick(grille, Qt::Key_C, Qt::ControlModifier);
     Importer(QGuiApplication::clipboard()->text());
-    EXPECT_EQ(Ligne(1), (QStringList{"C", "100512.5", "200225", "0", "524"}));
+    EXPECT_EQ(Ligne(1), (QStringList{"Aven\tdu \"Loup\"", "100000", "200000", "450", "50"}));
+    EXPECT_EQ(Ligne(2), (QStringList{"C", "100512,5", "200225", "0", "524"}));
 }
 
 namespace {
@@ -240,7 +250,7 @@ QString Bulle(QAbstractItemView& vue, const QPoint& position) {
 
 TEST_F(TestListe, ColonnesElargiesEtTexteEntierEnBulle) {
     const QString nom = "Gouffre de la Combe Sauvine (entrée supérieure)";
-    Importer(nom + "\t100000\t200000\t450\r\n");
+    Importer(nom + "\t100000\t200000\t450\r\n\t100000\t200000\t450\r\n");
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     auto* grille = form->Liste_Cavite;
@@ -248,7 +258,7 @@ TEST_F(TestListe, ColonnesElargiesEtTexteEntierEnBulle) {
     ASSERT_NE(entete, nullptr);
 
     // Nothing over an empty cell, the whole name over its cut cell, the header's caption over the header.
-    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(3, 0)).center()), "");
+    EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(2, 0)).center()), "");
     EXPECT_EQ(Bulle(*grille, grille->visualRect(grille->model()->index(1, 0)).center()), nom);
     EXPECT_EQ(Bulle(*entete, entete->visualRect(grille->model()->index(0, 3)).center()), "Z /m");
 
@@ -279,7 +289,7 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     ASSERT_TRUE(QFile::remove(DossierDalles(fichier) + "/TAB01.dem"));
     Charger(fichier);
     ASSERT_TRUE(form->Pays);
-    EXPECT_FALSE(form->statusBar()->isVisible());
+    EXPECT_FALSE(form->Resume_liste->isVisible());
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
@@ -313,11 +323,12 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     EXPECT_GT(gris, 0);
     EXPECT_GT(Compter(image, RectangleCellule(*grille, 4, 1)).noirs, 0);
 
-    // The summary in the status bar, whole.
-    EXPECT_TRUE(form->statusBar()->isVisible());
-    EXPECT_EQ(form->Resume_liste->text(),
-              "4 cavités : 1 à 100 m près, 0 au-delà, 2 sans valeur, 1 sur dalle absente. Erreur médiane : 50 m.");
+    // The summary under the grid, whole.
+    EXPECT_TRUE(form->Resume_liste->isVisible());
+    EXPECT_EQ(form->Resume_liste->text(), Ins("4 cavités~: 1 à 100~m près, 0 au-delà, 2 sans valeur (1 hors du pays, "
+                                              "1 nombre illisible), 1 sur dalle absente. Erreur médiane~: 50~m."));
     EXPECT_LE(form->Resume_liste->heightForWidth(form->Resume_liste->width()), form->Resume_liste->height());
+    EXPECT_LE(grille->geometry().bottom(), form->Resume_liste->geometry().top());
 
     // The rows keep their results for whoever reads the list (name, point, status, error).
     ASSERT_EQ(form->ResultatsListe.size(), 4u);
@@ -326,36 +337,22 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     EXPECT_DOUBLE_EQ(form->ResultatsListe[1].XModele, 115000);
 }
 
-// The summary keeps to two lines at the window's width, so that the grid keeps its rows: a longer one
-// ends with an ellipsis and shows whole in its tooltip; a short one is shown as it is.
-TEST(LigneResume, DeuxLignesAuPlusEtLeTexteEntierEnBulle) {
-    const QString court = QStringLiteral("4 cavités : 1 à 100 m près, 0 au-delà, 2 sans valeur.");
-    const QString longue = QStringLiteral(
-        "30 cavités : 1 à 100 m près, 29 au-delà, 0 sans valeur. Erreur médiane : 150.5 m. L'erreur médiane est "
-        "grande et peu dispersée : toute la liste est peut-être décalée (datum, unité ou système de coordonnées).");
-    TLigneResume ligne;
-    ligne.resize(360, 100);
-    ligne.show();
+// The summary shows whole under the grid, however long, wrapped at the window's width; the grid gives it room.
+TEST_F(TestListe, ResumeEntierSousLaGrille) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QString liste;
+    for (int i = 0; i < 6; ++i) liste += QStringLiteral("C%1\t200000\t100000\t500\r\n").arg(i);  // X and Y swapped
+    Importer(liste);
     QCoreApplication::processEvents();
-    const int hauteurLigne = ligne.fontMetrics().lineSpacing();
-    for (const QString& texte : {court, longue}) {
-        ligne.DefinirTexte(texte);
-        const QRect besoin = ligne.fontMetrics().boundingRect(ligne.contentsRect(),
-                                                              ligne.wordWrap() ? Qt::TextWordWrap : 0, ligne.text());
-        EXPECT_LE(besoin.width(), ligne.contentsRect().width()) << texte.toStdString();
-        EXPECT_LE(besoin.height(), TLigneResume::MaxLignes * hauteurLigne + 1) << texte.toStdString();
-        EXPECT_EQ(ligne.Complet(), texte);
-    }
-    EXPECT_TRUE(ligne.text().endsWith(QChar(0x2026)));
-    EXPECT_TRUE(ligne.text().startsWith(QStringLiteral("30 cavités : 1 à 100 m près")));
-    EXPECT_EQ(ligne.toolTip(), longue);
-    ligne.DefinirTexte(court);
-    EXPECT_EQ(ligne.text(), court);
-    EXPECT_TRUE(ligne.toolTip().isEmpty());
-    // Wider, the long text shows whole again.
-    ligne.DefinirTexte(longue);
-    ligne.resize(2000, 100);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ligne.text(), longue);
-    EXPECT_TRUE(ligne.toolTip().isEmpty());
+    auto* resume = form->Resume_liste;
+    EXPECT_TRUE(resume->text().contains(QStringLiteral("les colonnes X et Y sont sans doute permutées.")))
+        << resume->text().toStdString();
+    EXPECT_EQ(resume->text(), resume->Complet());
+    EXPECT_GE(resume->height(), resume->heightForWidth(resume->width()));
+    EXPECT_GT(resume->height(), resume->fontMetrics().lineSpacing());  // more than one line at this width
+    EXPECT_LE(form->Liste_Cavite->geometry().bottom(), resume->geometry().top());
+    EXPECT_LE(resume->geometry().bottom(), form->centralWidget()->height());
+    // No line begins with the colon: it is bound to the word before it.
+    EXPECT_FALSE(resume->text().contains(QStringLiteral(" :")));
 }
