@@ -1,11 +1,13 @@
 // The cave list's import and check through the main window: the largest list (31998 characters, over a
-// thousand rows) over 300 tiles not yet decoded, with the heap it leaves in use, and a list of 1000 caves
-// in WGS 84 converted by the conversion library on PROJ.
+// thousand rows) over 300 tiles not yet decoded, with the heap it leaves in use, a list of 1000 caves
+// in WGS 84 converted by the conversion library on PROJ, and a club register as French spreadsheets copy
+// it, as large as the clipboard's limit allows, on the demo country, with the reader alone beside it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QPushButton>
 #include <QSettings>
@@ -15,11 +17,13 @@
 #include <vector>
 
 #include "coordinates/projections.h"
+#include "liste/lecture_liste.h"
 #include "choix_systeme.h"
 #include "interaction_test.h"
 #include "pays_essai.h"
 #include "terrain/terrain_model.h"
 #include "ui/grille_cavites.h"
+#include "ui/ligne_resume.h"
 #include "ui/principale.h"
 
 namespace {
@@ -132,6 +136,77 @@ void BM_ListeConvertie1000(benchmark::State& state) {
     state.counters["points/s"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ListeConvertie1000)->Unit(benchmark::kMillisecond);
+
+// A register of caves over the demo country as a spreadsheet copies it, up to 31998 characters (the most the
+// import takes): a title line, LF line ends, names with commas, accents and quoted remarks holding a line
+// break, X and Y with narrow no-break spaces between thousands and a decimal comma, Z in metres as
+// ellipsoidal heights (the model's altitude would be about 48 m lower, so that the geoid diagnosis runs).
+// inverse: X and Y swapped, so that every row is outside the country and tried under every correction.
+std::string Registre(bool inverse, int& lignes, TPays* pays = nullptr) {
+    std::string texte = "Nom\tX (m)\tY (m)\tAltitude\n";
+    lignes = 0;
+    auto nombre = [](int64_t v, int decimale) {
+        std::string chiffres = std::to_string(v), groupe;
+        for (size_t i = 0; i < chiffres.size(); ++i) {
+            if (i && (chiffres.size() - i) % 3 == 0) groupe += "\u202F";
+            groupe += chiffres[i];
+        }
+        return groupe + "," + std::to_string(decimale);
+    };
+    for (int i = 0;; ++i) {
+        const int64_t x = 850000 + (i * 7919) % 50000, y = 2505000 + (i * 104729) % 75000;
+        std::string nom = i % 7 == 0 ? "\"Perte n° " + std::to_string(i) + ", dite \"\"du Loup\"\"\nsous la route\""
+                                     : "Grotte n° " + std::to_string(i) + ", dite de l'Été";
+        const std::string X = nombre(inverse ? y : x, i % 10), Y = nombre(inverse ? x : y, (i * 3) % 10);
+        int32_t z = 300 + i % 200;
+        if (pays) {
+            TContexteRecherche contexte;
+            contexte.Pays = pays;
+            TPointModele point;
+            if (AltitudeAuPoint(contexte, x + (i % 10) / 10.0, y + ((i * 3) % 10) / 10.0, point))
+                z = point.Altitude + 48 + i % 5 - 2;
+        }
+        const std::string ligne = nom + "\t" + X + "\t" + Y + "\t" + std::to_string(z) + " m\n";
+        if (QString::fromStdString(texte + ligne).size() > 31998) break;
+        texte += ligne;
+        ++lignes;
+    }
+    return texte;
+}
+
+const QString& PaysDemo() {
+    static const QString fichier = QStringLiteral(DOSSIER_DEMO_DEFAUT "/LUX.ctp");
+    return fichier;
+}
+
+void BM_RegistreDemo(benchmark::State& state) {
+    if (!QFileInfo::exists(PaysDemo())) {
+        state.SkipWithError("no demo country: scripts/creer_demo.sh build build/demo");
+        return;
+    }
+    InteractionTest ui;
+    TForm1 form(ui);
+    Charger(form, ui, PaysDemo());
+    int lignes = 0;
+    const std::string texte = Registre(state.range(0) != 0, lignes, form.Pays.get());
+    QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
+    form.Button3Click();  // the demo's tiles decoded once, as after a first import
+    for (auto _ : state) form.Button3Click();
+    if (static_cast<int>(form.LignesListe.size()) != lignes || !ui.Avertissements.isEmpty())
+        state.SkipWithError("the register was not read whole");
+    state.counters["caracteres"] = static_cast<double>(QString::fromStdString(texte).size());
+    state.counters["lignes"] = lignes;
+    state.SetLabel(form.Resume_liste->text().toStdString());
+}
+BENCHMARK(BM_RegistreDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LireRegistre(benchmark::State& state) {
+    int lignes = 0;
+    const std::string texte = Registre(false, lignes);
+    for (auto _ : state) benchmark::DoNotOptimize(LireListe(texte));
+    state.counters["lignes"] = lignes;
+}
+BENCHMARK(BM_LireRegistre)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

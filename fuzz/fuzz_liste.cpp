@@ -1,5 +1,6 @@
-// Spreadsheet text pasted as a cave list: the import buffer (32000 bytes), the rows read from it, their
-// check on a fixture country and the summary, over arbitrary bytes, without a window. The input's first
+// Spreadsheet text pasted as a cave list: the import buffer (31999 characters, malformed UTF-8 repaired),
+// the rows read from it (line ends, blank lines, quoted cells, a title line), their check on a fixture
+// country, the diagnoses and the summary, over arbitrary bytes, without a window. The input's first
 // six bytes choose the lookup: byte 0 the altitude mode (bit 0), identical or converted coordinates (bit 1)
 // and the source system (the other bits); bytes 1 to 4 the X and Y offsets (16 bits each, in hundreds of
 // metres, enough to bring typed X and Y together); byte 5 the source's unit and origin. The rest is the clipboard's text.
@@ -83,7 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     std::memcpy(&decalageY, donnees + 3, 2);
 
     env.tampon.Charger(std::string_view(reinterpret_cast<const char*>(donnees + TailleEntete), taille - TailleEntete));
-    const std::vector<TLigneCavite> lignes = LireLignes(env.tampon);
+    if (!EstUtf8Valide(env.tampon.Texte())) __builtin_trap();
+    const TListeLue liste = LireListe(env.tampon.Texte());
+    const std::vector<TLigneCavite>& lignes = liste.Lignes;
+    // Every row's cells are well-formed UTF-8 and no cell holds a line break or a zero byte.
+    for (const TLigneCavite& l : lignes)
+        for (const std::string* c : {&l.Nom, &l.X, &l.Y, &l.Z})
+            if (!EstUtf8Valide(*c) || c->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+                __builtin_trap();
     TContexteRecherche contexte;
     contexte.Pays = env.pays.get();
     contexte.ModeAltitude = options & 1 ? 2 : 1;
@@ -105,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
             __builtin_trap();
         (void)Explication(r);
     }
-    (void)TexteResume(Resumer(lignes, resultats));
+    // A geoid height that depends on the point, as the real one does.
+    TResumeListe resume = Resumer(lignes, resultats, [](double X, double Y) -> std::optional<double> {
+        if (std::fmod(std::abs(X + Y), 7) < 1) return std::nullopt;
+        return 40 + std::fmod(std::abs(X), 20);
+    });
+    resume.LigneTitres = liste.LigneTitres;
+    for (const TResultatCavite& r : resultats) (void)Explication(r, &resume);
+    (void)TexteResume(resume);
     return 0;
 }

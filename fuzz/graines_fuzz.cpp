@@ -87,6 +87,16 @@ int main(int argc, char** argv) {
     Ecrire(racine / "liste", "wgs84.txt",
            std::string("\x03\x00\x00\x00\x00\x0a", 6) +
                "Luxembourg\t49,6116\t6,1319\t289\r\nNord\t49,65\t6,05\t350\r\nSud\t49,52\t5,98\t400\r\nLoin\t48\t2\t50\r\n");
+    // What real registers hold: a title line, LF and CR line ends, blank and tab-only lines, quoted cells
+    // with a TAB, a line break and quotes, French numbers, a Z in metres with decimals, a quote never closed.
+    Ecrire(racine / "liste", "registre.txt",
+           std::string("\x01\x00\x00\x00\x00\x00", 6) +
+               "Nom\tX\tY\tZ\n\"Perte, dite \"\"du Loup\"\"\nentrée\tbasse\"\t856\xe2\x80\xaf""400,5\t2\xc2\xa0""506\xc2\xa0""400\t 612,5 m\n"
+               "\n \t\t\nAven\t869 200\t2506400\rTrou\t882000\t2506400\t400\t\"note\r\n\"\r\n\"Ouvert\t1\n2");
+    Ecrire(racine / "liste", "kilometres.txt",
+           std::string("\x00\x00\x00\x00\x00\x00", 6) + "A\t856,4\t2506,4\t612\nB\t869,2\t2506,4\t700\n");
+    Ecrire(racine / "liste", "lambert_zone.txt",
+           std::string("\x00\x00\x00\x00\x00\x00", 6) + "A\t856400\t506400\t612\nB\t869200\t506400\t700\n");
     std::string grande("\x01\x00\x00\x00\x00\x00", 6);
     for (int k = 0; grande.size() < 32768; ++k)
         grande += "Cavite " + std::to_string(k) + "\t" + std::to_string(850000 + (k * 977) % 38400) + "\t" +
