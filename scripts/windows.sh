@@ -64,6 +64,7 @@ cp "$demo"/LUX.ctp "$programme/demo/"
 cp data/demo/grottes.txt "$programme/demo/"
 cp "$build/converter/KartozaApi.dll" converter/kartoza.txt "$kartoza/"
 cp "$build"/converter/{proj.db,ntf_r93.gsb} "$kartoza/"
+cp /usr/share/proj/egm96_15.gtx "$kartoza/"  # the geoid grid of the cave list's GPS-height diagnosis
 cp "${runtime[@]}" "$kartoza/"
 # Symbols are of no use to the user and make up most of the size.
 find "$paquet" \( -name '*.dll' -o -name '*.exe' \) -exec i686-w64-mingw32-strip --strip-unneeded {} +

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <cstdio>
 #include <functional>
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
         break;
     }
     lignes += QStringLiteral("Puits hors carte\t%1\t%2\t300\r\n").arg(pays.XMin - 5000).arg(pays.YMin + 1000);
-    lignes += QStringLiteral("Trou mal saisi\t874 500\t2519350\t289\r\n");
+    lignes += QStringLiteral("Trou mal saisi\t874 5OO\t2519350\t289\r\n");
     QGuiApplication::clipboard()->setText(lignes + liste);
     form.Button3->click();
     Attendre(700);
@@ -186,5 +187,21 @@ int main(int argc, char** argv) {
     Attendre(700);
     Capturer("liste_expliquee.png", form.frameGeometry());
     QToolTip::hideText();
+
+    // A register copied from a spreadsheet with its title line and X and Y swapped: the summary names the
+    // likely mistake, a selected block shows in the selection's colours, the rows are numbered.
+    QString inversee = QStringLiteral("Nom\tX\tY\tZ\n");
+    for (const QString& ligne : liste.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        QStringList champs = ligne.split(u'\t');
+        if (champs.size() >= 3) champs.swapItemsAt(1, 2);
+        inversee += champs.join(u'\t') + u'\n';
+    }
+    QGuiApplication::clipboard()->setText(inversee);
+    form.Button3->click();
+    grille->setCurrentCell(2, 1);
+    grille->setRangeSelected(QTableWidgetSelectionRange(2, 1, 4, 3), true);
+    grille->setFocus();
+    Attendre(700);
+    Capturer("liste_diagnostic.png", form.frameGeometry());
     return 0;
 }
