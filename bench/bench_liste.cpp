@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "coordinates/geoide.h"
 #include "coordinates/projections.h"
 #include "liste/lecture_liste.h"
 #include "choix_systeme.h"
@@ -207,6 +208,15 @@ void BM_LireRegistre(benchmark::State& state) {
     state.counters["lignes"] = lignes;
 }
 BENCHMARK(BM_LireRegistre)->Unit(benchmark::kMicrosecond);
+
+// The geoid's height asked once for a list: PROJ's context, pipeline and grid file, then one point.
+void BM_HauteurGeoide(benchmark::State& state) {
+    const std::string definition =
+        "!DEM=Lambert II étendu,4,NTF,-1,6378249.2,6356515.00,46.8d,45.898918889d,47.696014444d,2.337229167d,600000,2200000";
+    for (auto _ : state)
+        if (!HauteurGeoide(definition, 874500, 2519350)) state.SkipWithError("no geoid grid file");
+}
+BENCHMARK(BM_HauteurGeoide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
