@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QScreen>
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +35,8 @@ constexpr int HautGrille = 189;
 constexpr int MargeGrille = 235;
 // Around the list's summary under the grid.
 constexpr int MargeResume = 3;
+// The grid's least height beside a long summary: its header row and three rows.
+constexpr int HauteurGrilleMin = 4 * 24 + 4;
 
 std::string VersUtf8(const QString& texte) { return texte.toStdString(); }
 
@@ -472,12 +474,21 @@ void TForm1::VerifierListe() {
         const TResultatCavite& r = ResultatsListe[k];
         Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
         // Why the row got its value, except for a row that holds nothing.
-        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() ? QString() : QString::fromStdString(Explication(r, &resume)));
+        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
+                                                 ? QString()
+                                                 : QString::fromStdString(Explication(r, &resume)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
     Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(resume)));
     Resume_liste->show();
     FormResize();
+    // A long summary leaves the grid its header and a few rows: the window grows, within the screen.
+    const int manque = HauteurGrilleMin - Liste_Cavite->height();
+    if (manque > 0 && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QScreen* ecran = screen();
+        const int place = ecran ? ecran->availableGeometry().bottom() - frameGeometry().bottom() : manque;
+        if (place > 0) resize(width(), height() + std::min(manque, place));
+    }
 }
 
 // --- The map ---

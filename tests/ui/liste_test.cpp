@@ -353,6 +353,8 @@ TEST_F(TestListe, ResumeEntierSousLaGrille) {
     EXPECT_GT(resume->height(), resume->fontMetrics().lineSpacing());  // more than one line at this width
     EXPECT_LE(form->Liste_Cavite->geometry().bottom(), resume->geometry().top());
     EXPECT_LE(resume->geometry().bottom(), form->centralWidget()->height());
+    // The window grew so that the grid keeps its header row and three rows beside the long summary.
+    EXPECT_GE(form->Liste_Cavite->height(), 4 * 24 + 4);
     // No line begins with the colon: it is bound to the word before it.
     EXPECT_FALSE(resume->text().contains(QStringLiteral(" :")));
 }
