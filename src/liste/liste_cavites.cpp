@@ -99,13 +99,16 @@ std::optional<int32_t> ErreurCorrigee(TContexteRecherche& contexte, double X, do
 constexpr double DecalageLambertIIZone = 2000000;
 
 // Notes on a row that is over 100 m off, or outside the country, the error it would have under each common
-// mistake that brings it within the limit: X and Y swapped, kilometres, Lambert II zone for étendu.
+// mistake that brings it within the limit: X and Y swapped, and in the model's own system kilometres or
+// Lambert II zone for étendu.
 void NoterCorrections(TContexteRecherche& contexte, double X, double Y, const std::string& Z,
                       TResultatCavite& resultat) {
     if (const std::optional<int32_t> inversee = ErreurCorrigee(contexte, Y, X, Z)) {
         resultat.InversionXY = true;
         resultat.ErreurInversee = *inversee;
     }
+    // Kilometres and the Lambert zone are mistakes against the model's own metres: identical mode only.
+    if (contexte.Convertir) return;
     using C = TResultatCavite::TCorrection;
     if (std::abs(X) < 1e7 && std::abs(Y) < 1e7)
         if (const std::optional<int32_t> erreur = ErreurCorrigee(contexte, X * 1000, Y * 1000, Z))
