@@ -112,10 +112,20 @@ void NoterCorrections(TContexteRecherche& contexte, double X, double Y, const st
     using C = TResultatCavite::TCorrection;
     if (std::abs(X) < 1e7 && std::abs(Y) < 1e7)
         if (const std::optional<int32_t> erreur = ErreurCorrigee(contexte, X * 1000, Y * 1000, Z))
-            resultat.Corrections.push_back({C::Kilometres, *erreur});
+            resultat.Corrections.push_back({C::Kilometres, *erreur, {}});
     if (Y >= 0 && Y < DecalageLambertIIZone)
         if (const std::optional<int32_t> erreur = ErreurCorrigee(contexte, X, Y + DecalageLambertIIZone, Z))
-            resultat.Corrections.push_back({C::LambertIIZone, *erreur});
+            resultat.Corrections.push_back({C::LambertIIZone, *erreur, {}});
+    for (const TContexteRecherche::TAutreSysteme& systeme : contexte.AutresSystemes) {
+        double x = X, y = Y;
+        try {
+            if (!systeme.VersModele || !systeme.VersModele(x, y)) continue;
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (const std::optional<int32_t> erreur = ErreurCorrigee(contexte, x, y, Z))
+            resultat.Corrections.push_back({C::AutreSysteme, *erreur, systeme.Nom});
+    }
 }
 
 // The number a field holds, read by Lire, or the row's failure naming the field.
@@ -227,8 +237,9 @@ namespace {
 constexpr double GeoideMinimum = 10;
 constexpr double DispersionGps = 15;
 
-// The number of rows that a coordinate mistake brings within the limit.
-int Expliquees(const std::vector<TResultatCavite>& resultats, DiagnosticListe diagnostic) {
+// The number of rows that a coordinate mistake brings within the limit (systeme: the other system's name).
+int Expliquees(const std::vector<TResultatCavite>& resultats, DiagnosticListe diagnostic,
+               const std::string& systeme = {}) {
     using C = TResultatCavite::TCorrection;
     int n = 0;
     for (const TResultatCavite& r : resultats) {
@@ -236,8 +247,11 @@ int Expliquees(const std::vector<TResultatCavite>& resultats, DiagnosticListe di
             n += r.InversionXY;
             continue;
         }
-        const auto sorte = diagnostic == DiagnosticListe::Kilometres ? C::Kilometres : C::LambertIIZone;
-        n += std::any_of(r.Corrections.begin(), r.Corrections.end(), [&](const C& c) { return c.Sorte == sorte; });
+        const auto sorte = diagnostic == DiagnosticListe::Kilometres      ? C::Kilometres
+                           : diagnostic == DiagnosticListe::LambertIIZone ? C::LambertIIZone
+                                                                          : C::AutreSysteme;
+        n += std::any_of(r.Corrections.begin(), r.Corrections.end(),
+                         [&](const C& c) { return c.Sorte == sorte && c.Systeme == systeme; });
     }
     return n;
 }
@@ -273,10 +287,19 @@ TResumeListe Resumer(const std::vector<TLigneCavite>& lignes, const std::vector<
     // A coordinate mistake that brings more than half of the caves that reached the terrain within the
     // limit, and more of them than the list as typed.
     const int situees = resume.Proches + resume.Eloignees + resume.SurDalleAbsente + resume.HorsPays;
-    for (DiagnosticListe d : {DiagnosticListe::XYInverses, DiagnosticListe::Kilometres, DiagnosticListe::LambertIIZone}) {
-        const int n = Expliquees(resultats, d);
+    std::vector<std::pair<DiagnosticListe, std::string>> explications{
+        {DiagnosticListe::XYInverses, {}}, {DiagnosticListe::Kilometres, {}}, {DiagnosticListe::LambertIIZone, {}}};
+    for (const TResultatCavite& r : resultats)
+        for (const TResultatCavite::TCorrection& c : r.Corrections)
+            if (c.Sorte == TResultatCavite::TCorrection::AutreSysteme &&
+                std::find(explications.begin(), explications.end(), std::pair{DiagnosticListe::AutreSysteme, c.Systeme}) ==
+                    explications.end())
+                explications.emplace_back(DiagnosticListe::AutreSysteme, c.Systeme);
+    for (const auto& [d, systeme] : explications) {
+        const int n = Expliquees(resultats, d, systeme);
         if (2 * n > situees && n > resume.Proches && n > resume.Expliquees) {
             resume.Diagnostic = d;
+            resume.Systeme = systeme;
             resume.Expliquees = n;
         }
     }
@@ -347,10 +370,11 @@ std::string Explication(const TResultatCavite& r, const TResumeListe* resume) {
         texte += "\nZ arrondi au mètre : " + MetresBulle(r.Z);
     if (r.InversionXY) texte += "\nAvec X et Y inversés, l'erreur serait de " + MetresBulle(r.ErreurInversee);
     for (const TResultatCavite::TCorrection& c : r.Corrections)
-        texte += (c.Sorte == TResultatCavite::TCorrection::Kilometres
-                      ? "\nAvec X et Y en kilomètres, l'erreur serait de "
-                      : "\nAvec Y en Lambert II zone (2 000 000 m de moins qu'en étendu), l'erreur serait de ") +
-                 MetresBulle(c.Erreur);
+        texte += (c.Sorte == TResultatCavite::TCorrection::Kilometres ? std::string("\nAvec X et Y en kilomètres")
+                  : c.Sorte == TResultatCavite::TCorrection::LambertIIZone
+                      ? std::string("\nAvec Y en Lambert II zone (2 000 000 m de moins qu'en étendu)")
+                      : "\nAvec X et Y lus en " + c.Systeme) +
+                 ", l'erreur serait de " + MetresBulle(c.Erreur);
     if (resume && resume->Diagnostic == DiagnosticListe::HauteursGps && resume->HauteurGeoide &&
         r.Statut == StatutVerification::Valeur)
         texte += "\nAvec Z corrigé de la hauteur du géoïde (" + MetresBulle(ArrondiGeoide(*resume->HauteurGeoide)) +
@@ -390,6 +414,10 @@ std::string TexteResume(const TResumeListe& r) {
         case DiagnosticListe::LambertIIZone:
             texte += std::string(" Avec 2") + Ins + "000" + Ins + "000" + Ins + "m de plus en Y," + sur +
                      "les coordonnées sont sans doute en Lambert II zone et non en Lambert II étendu.";
+            break;
+        case DiagnosticListe::AutreSysteme:
+            texte += " Avec X et Y lus en " + r.Systeme + "," + sur + "les coordonnées sont sans doute en " +
+                     r.Systeme + ", une autre zone Lambert.";
             break;
         case DiagnosticListe::HauteursGps:
             texte += " L'erreur médiane est proche de l'opposé de la hauteur du géoïde ici (" +

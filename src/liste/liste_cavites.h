@@ -21,6 +21,13 @@ struct TContexteRecherche {
     int32_t ModeAltitude = 2;
     int32_t DecalageX = 0, DecalageY = 0;
     std::function<void(double& X, double& Y)> Convertir;
+    // In identical mode, other systems a list may have been typed in (the other NTF Lambert zones): each
+    // turns X and Y into the model's system, false when it can't. Tried on the rows that don't fit.
+    struct TAutreSysteme {
+        std::string Nom;
+        std::function<bool(double& X, double& Y)> VersModele;
+    };
+    std::vector<TAutreSysteme> AutresSystemes;
 };
 
 // A point on its way to the terrain: in the model's system after the offsets, then in grid coordinates.
@@ -73,8 +80,9 @@ struct TResultatCavite {
     int32_t ErreurInversee = 0;
     // The same for the other mistakes a whole list can make, each with the error it would give.
     struct TCorrection {
-        enum Sorte { Kilometres, LambertIIZone } Sorte;
+        enum Sorte { Kilometres, LambertIIZone, AutreSysteme } Sorte;
         int32_t Erreur;
+        std::string Systeme;  // for AutreSysteme, its name
     };
     std::vector<TCorrection> Corrections;
 };
@@ -83,7 +91,7 @@ struct TResultatCavite {
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte);
 
 // What explains most of a list's caves better than the list as typed.
-enum class DiagnosticListe { Aucun, XYInverses, Kilometres, LambertIIZone, HauteursGps };
+enum class DiagnosticListe { Aucun, XYInverses, Kilometres, LambertIIZone, AutreSysteme, HauteursGps };
 
 // The list as a whole: counts of the rows that hold anything, and the median of the values from tiles.
 struct TResumeListe {
@@ -98,6 +106,7 @@ struct TResumeListe {
     // The explanation that fits most of the list, with the number of caves it brings within the limit.
     DiagnosticListe Diagnostic = DiagnosticListe::Aucun;
     int Expliquees = 0;
+    std::string Systeme;  // for AutreSysteme, the system's name
     // The geoid's height above the ellipsoid at the list's place, when it could be had.
     std::optional<double> HauteurGeoide;
     bool MedianeConnue = false;

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "coordinates/geoide.h"
+#include "coordinates/zones_voisines.h"
 #include "interaction/interaction.h"
 #include "runtime/entiers.h"
 #include "runtime/nombres.h"
@@ -458,6 +459,7 @@ void TForm1::RemplirGrille() {
 void TForm1::VerifierListe() {
     // The rows of the last imported list, checked again with the current options.
     TContexteRecherche contexte = Contexte();
+    if (ModeIdentique()) contexte.AutresSystemes = ZonesVoisines();
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
     FonctionGeoide geoide;
     try {
@@ -489,6 +491,22 @@ void TForm1::VerifierListe() {
         const int place = ecran ? ecran->availableGeometry().bottom() - frameGeometry().bottom() : manque;
         if (place > 0) resize(width(), height() + std::min(manque, place));
     }
+}
+
+const std::vector<TContexteRecherche::TAutreSysteme>& TForm1::ZonesVoisines() {
+    // Built once a country, through PROJ.
+    if (zonesVoisinesPays_ != numeroPays_) {
+        zonesVoisinesPays_ = numeroPays_;
+        zonesVoisines_.clear();
+        try {
+            if (Pays)
+                for (TZoneVoisine& zone : ZonesNtfVoisines(Pays->Definition()))
+                    zonesVoisines_.push_back({std::move(zone.Nom), std::move(zone.VersModele)});
+        } catch (const std::exception&) {
+            // A country whose definition can't be written: no other zone to try.
+        }
+    }
+    return zonesVoisines_;
 }
 
 // --- The map ---

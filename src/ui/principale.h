@@ -133,6 +133,8 @@ private:
     void RevenirIdentique();
     // The grid's rows from LignesListe, and no others.
     void RemplirGrille();
+    // The other NTF Lambert zones as conversions into the country's projection, for the list's diagnosis.
+    const std::vector<TContexteRecherche::TAutreSysteme>& ZonesVoisines();
     // The choice of the model's system on a switch to the converted mode; back to identical if cancelled.
     void ChoisirSystemeModele();
     bool ModeIdentique() const;
@@ -154,6 +156,8 @@ private:
     TChoix_projection* choixProjection_ = nullptr;
     TTamponImport tampon_;
     bool ligneTitres_ = false;  // the last import left a title line out
+    std::vector<TContexteRecherche::TAutreSysteme> zonesVoisines_;
+    int zonesVoisinesPays_ = -1;  // the numeroPays_ they were built for
     bool premierAffichage_ = true;
 };
 

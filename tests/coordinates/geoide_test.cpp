@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 // Lambert II étendu as a country file defines it.
@@ -44,4 +47,32 @@ TEST(HauteurGeoide, SansReponsePlutotQuUneFausse) {
     EXPECT_FALSE(HauteurGeoide(LambertIIEtendu, 874500, 2519350));
     if (avant) setenv("PROJ_DATA", garde.c_str(), 1); else unsetenv("PROJ_DATA");
 #endif
+}
+
+#include "coordinates/zones_voisines.h"
+
+TEST(ZonesNtfVoisines, LesAutresZonesVersLeModele) {
+    const std::vector<TZoneVoisine> zones = ZonesNtfVoisines(LambertIIEtendu);
+    std::vector<std::string> noms;
+    for (const TZoneVoisine& z : zones) noms.push_back(z.Nom);
+    // The model itself and Lambert II zone (a plain offset of Y) are left out.
+    EXPECT_EQ(noms, (std::vector<std::string>{"Lambert I carto", "Lambert I zone", "Lambert III carto",
+                                              "Lambert III zone", "Lambert IV carto", "Lambert IV zone"}));
+    // Marseille in EPSG:27573 and EPSG:27563, back in EPSG:27572 (cs2cs: 846000, 1814000).
+    const struct {
+        const char* zone;
+        double X, Y;
+    } cas[] = {{"Lambert III carto", 845578.593, 3114054.839}, {"Lambert III zone", 845578.593, 114054.839}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.zone);
+        const auto zone = std::find_if(zones.begin(), zones.end(), [&](const TZoneVoisine& z) { return z.Nom == c.zone; });
+        ASSERT_NE(zone, zones.end());
+        double X = c.X, Y = c.Y;
+        ASSERT_TRUE(zone->VersModele(X, Y));
+        EXPECT_NEAR(X, 846000, 0.05);
+        EXPECT_NEAR(Y, 1814000, 0.05);
+    }
+    double X = std::nan(""), Y = 0;
+    EXPECT_FALSE(zones.front().VersModele(X, Y));
+    EXPECT_TRUE(ZonesNtfVoisines("!DEM=Lambert").empty());
 }

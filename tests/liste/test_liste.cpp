@@ -374,6 +374,25 @@ TEST_F(Diagnostics, UneListeParExplication) {
         }
     }
 
+    // Typed in another system that the window offers (here a shift standing for another Lambert zone).
+    contexte.AutresSystemes.push_back({"Lambert III carto", [](double& X, double& Y) {
+                                           X -= 500;
+                                           Y -= 1000000;
+                                           return true;
+                                       }});
+    {
+        const std::vector<TLigneCavite> autre = Liste([](double x, double y) { return P{x + 500, y + 1000000}; });
+        const std::vector<TResultatCavite> r = VerifierListe(autre, contexte);
+        const TResumeListe resume = Resumer(autre, r);
+        EXPECT_EQ(resume.Diagnostic, DiagnosticListe::AutreSysteme);
+        EXPECT_EQ(resume.Systeme, "Lambert III carto");
+        EXPECT_NE(TexteResume(resume).find(Ins("Avec X et Y lus en Lambert III carto, 6 sur 6 seraient à 100~m près~: "
+                                               "les coordonnées sont sans doute en Lambert III carto")),
+                  std::string::npos);
+        EXPECT_EQ(Explication(r[0]), "En dehors du pays choisi\nAvec X et Y lus en Lambert III carto, l'erreur serait de 0 m");
+    }
+    contexte.AutresSystemes.clear();
+
     // One swapped cave among good ones: its own hint, but nothing for the list.
     std::vector<TLigneCavite> lignes = Liste([](double x, double y) { return P{x, y}; });
     std::swap(lignes[2].X, lignes[2].Y);

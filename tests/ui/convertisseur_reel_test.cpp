@@ -11,6 +11,7 @@
 
 #include "choix_systeme.h"
 #include "fenetre_essai.h"
+#include "ui/ligne_resume.h"
 
 namespace {
 // The WGS 84 latitude and longitude of a Lambert II étendu point, by PROJ itself. RGF93 stands for WGS 84
@@ -77,4 +78,50 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
     QGuiApplication::clipboard()->setText(ligne);
     form->Button3->click();
     EXPECT_EQ(Ligne(1), (QStringList{"Aven", QString(lat).replace('.', ','), QString(lon).replace('.', ','), "990", "10"}));
+}
+
+namespace {
+// A Lambert II étendu point in another EPSG system, by PROJ itself.
+void VersEpsg(const char* epsg, double& x, double& y) {
+    PJ_CONTEXT* contexte = proj_context_create();
+    PJ* operation = proj_create_crs_to_crs(contexte, "EPSG:27572", epsg, nullptr);
+    ASSERT_NE(operation, nullptr);
+    const PJ_COORD point = proj_trans(operation, PJ_FWD, proj_coord(x, y, 0, 0));
+    x = point.xy.x;
+    y = point.xy.y;
+    proj_destroy(operation);
+    proj_context_destroy(contexte);
+}
+}  // namespace
+
+// The list's diagnoses that need PROJ, through the window: a list typed in Lambert I carto on a country in
+// Lambert II étendu, and Z as GPS heights (EGM96 near Paris: 44.5 m above the ellipsoid, by cct at 2.487 E, 48.823 N).
+TEST_F(TestConvertisseurReel, DiagnosticsDUneAutreZoneEtDesHauteursGps) {
+    DescriptionPays pays = PaysEssai();
+    pays.XMin = 600000;
+    pays.YMin = 2420000;
+    pays.XMax = pays.XMin + 511 * pays.Pas;
+    pays.YMax = pays.YMin + 255 * pays.Pas;
+    Charger(CreerPays("paris", pays));
+    ASSERT_TRUE(form->Pays);
+    QString zoneI, gps;
+    for (int k = 0; k < 5; ++k) {
+        const int i = 20 + 90 * k, j = 30 + 40 * k;
+        double x = 600000 + i * 50, y = 2420000 + j * 50;
+        const int altitude = 500 + i + 3 * j;
+        gps += QStringLiteral("G%1\t%2\t%3\t%4\n").arg(k).arg(x, 0, 'f', 0).arg(y, 0, 'f', 0).arg(altitude + 44);
+        VersEpsg("EPSG:27571", x, y);
+        zoneI += QStringLiteral("Z%1\t%2\t%3\t%4\n").arg(k).arg(x, 0, 'f', 1).arg(y, 0, 'f', 1).arg(altitude);
+    }
+    QGuiApplication::clipboard()->setText(zoneI);
+    form->Button3->click();
+    EXPECT_TRUE(form->Resume_liste->text().contains(
+        QStringLiteral("Avec X et Y lus en Lambert I carto, 5 sur 5 seraient à 100\u00A0m près")))
+        << form->Resume_liste->text().toStdString();
+    EXPECT_TRUE(form->Liste_Cavite->item(1, 4)->toolTip().contains(QStringLiteral("Avec X et Y lus en Lambert I carto")));
+
+    QGuiApplication::clipboard()->setText(gps);
+    form->Button3->click();
+    EXPECT_TRUE(form->Resume_liste->text().contains(QStringLiteral("hauteur du géoïde ici (45\u00A0m)")))
+        << form->Resume_liste->text().toStdString();
 }

@@ -1,0 +1,96 @@
+#include "coordinates/zones_voisines.h"
+
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "runtime/nombres.h"
+#include "runtime/texte.h"
+#include "runtime/zones_ntf.h"
+
+namespace {
+// A Lambert projection's parameters, in degrees and metres.
+struct TLambert {
+    double Lat0 = 0, Lat1 = 0, Lat2 = 0, Lon0 = 0, X0 = 0, Y0 = 0;
+};
+
+std::string Proj(const TLambert& l, const std::string& ellipsoide) {
+    char texte[300];
+    std::snprintf(texte, sizeof texte, "+proj=lcc +lat_0=%.10g +lat_1=%.10g +lat_2=%.10g +lon_0=%.10g +x_0=%.10g +y_0=%.10g %s",
+                  l.Lat0, l.Lat1, l.Lat2, l.Lon0, l.X0, l.Y0, ellipsoide.c_str());
+    return texte;
+}
+
+double Degres(std::string_view champ) {
+    if (champ.ends_with('d') || champ.ends_with('D')) champ.remove_suffix(1);
+    return TexteVersReel(champ);
+}
+
+bool Proche(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+// The PROJ context and one conversion, shared by the copies of a zone's function.
+struct TConversion {
+    struct Liberer {
+        void operator()(PJ_CONTEXT* c) const { proj_context_destroy(c); }
+        void operator()(PJ* p) const { proj_destroy(p); }
+    };
+    std::shared_ptr<PJ_CONTEXT> Contexte;
+    std::unique_ptr<PJ, Liberer> Operation;
+};
+}  // namespace
+
+std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition) {
+    std::vector<TZoneVoisine> zones;
+    TLambert modele;
+    std::string ellipsoideModele;
+    try {
+        const std::vector<std::string_view> champs = Decouper(definition, ',');
+        if (champs.size() < 12 || !definition.starts_with("!DEM=")) return zones;
+        const auto c = [&](size_t k) { return champs[champs.size() - 12 + k]; };
+        modele = {Degres(c(6)), Degres(c(7)), Degres(c(8)), Degres(c(9)), TexteVersReel(c(10)), TexteVersReel(c(11))};
+        ellipsoideModele = "+a=" + std::string(c(4)) + " +b=" + std::string(c(5));
+        TexteVersReel(c(4));
+        TexteVersReel(c(5));
+    } catch (const std::exception&) {
+        return zones;
+    }
+    std::shared_ptr<PJ_CONTEXT> contexte(proj_context_create(), TConversion::Liberer());
+    if (!contexte) return zones;
+    proj_log_level(contexte.get(), PJ_LOG_NONE);
+    const std::string clarke =
+        "+a=" + std::string(DemiGrandAxeClarke) + " +e=" + std::string(ExcentriciteClarke);
+    const std::string versModele = Proj(modele, ellipsoideModele);
+    for (const ZoneNtf& z : ZonesNtf) {
+        const TLambert carto{TexteVersReel(z.Angle2), TexteVersReel(z.Angle3), TexteVersReel(z.Angle1),
+                             TexteVersReel(MeridienParisNtf), TexteVersReel(z.Parametre1), TexteVersReel(z.Parametre2)};
+        TLambert zone = carto;
+        zone.Y0 = std::fmod(carto.Y0, 1000000);
+        const std::string base(z.NomProjection.substr(0, z.NomProjection.find(" étendu")));
+        const bool deux = z.NomProjection.ends_with("étendu");
+        for (const auto& [lambert, nom] : {std::pair{carto, base + (deux ? " étendu" : " carto")},
+                                           std::pair{zone, base + " zone"}}) {
+            const bool memeCone = Proche(lambert.Lat0, modele.Lat0) && Proche(lambert.Lon0, modele.Lon0) &&
+                                  Proche(lambert.X0, modele.X0);
+            // The model itself, or a plain offset of its Y by whole thousands of kilometres.
+            if (memeCone && std::abs(std::fmod(lambert.Y0 - modele.Y0, 1000000)) < 1e-3) continue;
+            const std::string pipeline =
+                "+proj=pipeline +step +inv " + Proj(lambert, clarke) + " +step " + versModele;
+            auto conversion = std::make_shared<TConversion>();
+            conversion->Contexte = contexte;
+            conversion->Operation.reset(proj_create(contexte.get(), pipeline.c_str()));
+            if (!conversion->Operation) continue;
+            zones.push_back({nom, [conversion](double& X, double& Y) {
+                                 if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+                                 PJ_COORD p = proj_trans(conversion->Operation.get(), PJ_FWD, proj_coord(X, Y, 0, 0));
+                                 if (!std::isfinite(p.xy.x) || !std::isfinite(p.xy.y)) return false;
+                                 X = p.xy.x;
+                                 Y = p.xy.y;
+                                 return true;
+                             }});
+        }
+    }
+    return zones;
+}
