@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-// definition: the model's definition string ("!DEM=", a Lambert projection, Part of the country file);
+// definition: the model's definition string ("!DEM=" and a Lambert projection, from the country file);
 // X, Y in its metres. None when the grid file is not found or the definition or point can't be used.
 // Within a few decimetres: the model's datum is taken as the ellipsoid's, which moves the point by less
 // than a hundred metres, over which the geoid hardly changes.

@@ -32,7 +32,7 @@ std::string_view SansBlancsAutour(std::string_view t) {
 
 bool Chiffre(char c) { return c >= '0' && c <= '9'; }
 
-// The text in the form the design's readers take: the thousands separators of the leading digits removed
+// The text in the form TexteVersReel and TexteVersEntier read: the thousands separators of the leading digits removed
 // and every comma made a full stop. None when blanks stand inside the number other than between thousands.
 std::optional<std::string> FormeSimple(std::string_view texte) {
     const std::string_view t = SansBlancsAutour(texte);

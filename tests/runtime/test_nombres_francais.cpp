@@ -25,7 +25,7 @@ TEST(LireReelFrancais, FormesDesTableurs) {
         {"2" NBSP "519" NBSP "350", 2519350},
         {"883" NNBSP "197.3", 883197.3},
         {"-1 000", -1000},
-        // What the design's reader takes reads the same.
+        // What TexteVersReel reads reads the same.
         {"612.5", 612.5},
         {"  -12.5e2 ", -1250},
         {".5", 0.5},
