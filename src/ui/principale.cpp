@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,20 +13,25 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
 
 #include "interaction/interaction.h"
 #include "platform/natif.h"
+#include "runtime/angles.h"
 #include "runtime/entiers.h"
+#include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "ui/a_propos.h"
+#include "ui/aide.h"
 #include "ui/carte.h"
 #include "ui/dessin_cellules.h"
 #include "ui/grille_cavites.h"
+#include "ui/ligne_etat.h"
 #include "ui/ligne_resume.h"
 
 namespace {
@@ -34,6 +40,13 @@ constexpr int HautGrille = 189;
 constexpr int MargeGrille = 235;
 
 std::string VersUtf8(const QString& texte) { return texte.toStdString(); }
+
+// Where this system's installation puts the guide, among its places.
+#ifdef _WIN32
+constexpr qsizetype GuideInstalle = 0;
+#else
+constexpr qsizetype GuideInstalle = 1;
+#endif
 
 // The hourglass for as long as it lives, even when the import fails half-way.
 struct CurseurOccupe {
@@ -121,11 +134,18 @@ void TForm1::CreerMenu() {
     Point1 = nommer(Coordonnes1->addAction(QStringLiteral("&Point ...")), "Point1");
     Point1->setEnabled(false);
 
-    // "À propos", before "&Quitter": the program, its version, its licence and its libraries.
-    QAction* aPropos = nommer(new QAction(QStringLiteral("À pr&opos ..."), Fichier1), "APropos1");
-    Fichier1->insertAction(Quitter1, aPropos);
-    connect(aPropos, &QAction::triggered, this,
-            [this] { Gerer([this] { interaction_.Message(TexteAPropos()); }); });
+    // "Aide": the user guide (F1, from anywhere in the window) and "À propos": the program, its version,
+    // its licence, its libraries and where the guide is.
+    Aide1 = MainMenu1->addMenu(QStringLiteral("&Aide"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    nommer(Aide1->menuAction(), "Aide1");
+    Guide1 = nommer(Aide1->addAction(QStringLiteral("&Guide de l'utilisateur")), "Guide1");
+    Guide1->setShortcut(QKeySequence::HelpContents);
+    Guide1->setShortcutContext(Qt::WindowShortcut);
+    APropos1 = nommer(Aide1->addAction(QStringLiteral("À pr&opos ...")), "APropos1");
+    connect(Guide1, &QAction::triggered, this, [this] { Gerer([this] { Guide1Click(); }); });
+    connect(APropos1, &QAction::triggered, this,
+            [this] { Gerer([this] { interaction_.Message(TexteAPropos(CheminGuide())); }); });
 
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
@@ -173,19 +193,37 @@ void TForm1::CreerControles() {
     Label5 = Etiquette(client, "Label5", QStringLiteral("Y"), 232, 168);
     DY = Champ(client, "DY", QRect(256, 164, 50, 21));
 
-    Resume_liste = new TLigneResume(this);
+    // The status line above the list's summary, in the status bar while either has something to say.
+    auto* etat = new QWidget(this);
+    auto* lignes = new QVBoxLayout(etat);
+    lignes->setContentsMargins(0, 0, 0, 0);
+    lignes->setSpacing(2);
+    Ligne_etat = new TLigneEtat(etat);
+    Ligne_etat->setObjectName(QStringLiteral("Ligne_etat"));
+    Ligne_etat->hide();
+    Resume_liste = new TLigneResume(etat);
     Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
+    Resume_liste->hide();
+    lignes->addWidget(Ligne_etat);
+    lignes->addWidget(Resume_liste);
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(Resume_liste, 1);
+    statusBar()->addWidget(etat, 1);
     statusBar()->hide();
 
-    QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
+    // The point, then what to do with it, then the list: Tab never lands on "Linéariser" between typing a
+    // point and asking for its altitude.
+    QWidget* ordre[] = {CX, CY, Button2, Button3, Lineaire, Liste_Cavite, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 
     connect(Button2, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button2Click(); });
         if (carte_) carte_->DefinirPoint(pointInterroge_);
     });
+    // Enter in X or Y asks for the altitude, as "Altitude ..." would.
+    for (QLineEdit* champ : {CX, CY})
+        connect(champ, &QLineEdit::returnPressed, this, [this] {
+            if (Button2->isEnabled()) Button2->click();
+        });
     connect(Button3, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button3Click(); });
         Gerer([this] {
@@ -262,6 +300,7 @@ void TForm1::LireDecalages() {
 bool TForm1::ModeIdentique() const { return Identiques1->isChecked(); }
 
 void TForm1::MajLibelles() {
+    MajEtatMode();
     DefinirTexte(Label1, LibelleAxe(1, ModeIdentique(), SystemePoints));
     DefinirTexte(Label2, LibelleAxe(2, ModeIdentique(), SystemePoints));
     Liste_Cavite->DefinirCellule(1, 0, Label1->text());
@@ -350,7 +389,7 @@ void TForm1::Button1Click() {
     if (!fichier) return;
     Choix_pays.FileName = *fichier;
 
-    Pays.reset();
+    LibererPays();
     ++numeroPays_;
     try {
         Pays = std::make_unique<TPays>(VersUtf8(*fichier));
@@ -364,7 +403,7 @@ void TForm1::Button1Click() {
     const std::optional<QString> dossier = interaction_.ChoisirDossier(this, depart);
     if (!dossier) {
         ActiverRequetes(false);
-        Pays.reset();
+        LibererPays();
         return;
     }
     Pays->DossierDalles = VersUtf8(*dossier);
@@ -375,6 +414,25 @@ void TForm1::Button1Click() {
     }
     ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
+    SignalerDalles();
+}
+
+void TForm1::LibererPays() {
+    Pays.reset();
+    DefinirTexte(Label_projection, QStringLiteral("Projection : "));
+    Ligne_etat->Definir(TLigneEtat::Dalles, QString());
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    MontrerEtat();
+}
+
+void TForm1::SignalerDalles() {
+    const int32_t grille = Pays->DallesDeLaGrille(), trouvees = Pays->DallesTrouvees();
+    Ligne_etat->Definir(TLigneEtat::Dalles, TexteDallesTrouvees(trouvees, grille));
+    MontrerEtat();
+    if (trouvees == 0 && grille > 0)
+        interaction_.Avertissement(AvertissementSansDalles(QString::fromStdString(Pays->DossierDalles),
+                                                           QString::fromStdString(Pays->PrefixeDalles),
+                                                           Pays->NbColonnes, grille / Pays->NbColonnes));
 }
 
 void TForm1::ActiverRequetes(bool actif) {
@@ -395,12 +453,63 @@ TContexteRecherche TForm1::Contexte() {
 
 void TForm1::Button2Click() {
     pointInterroge_.reset();
+    // Nothing of an earlier query stays on the status line, whatever this one ends with.
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    MontrerEtat();
     LireDecalages();
-    const double X = TexteVersReel(VersUtf8(CX->text()));
-    const double Y = TexteVersReel(VersUtf8(CY->text()));
+    const double X = LireCoordonnee(CX, 1);
+    const double Y = LireCoordonnee(CY, 2);
     TContexteRecherche contexte = Contexte();
+    // In the converted mode: the point as typed, read back in its unit, then the point it became.
+    QString saisi;
+    bool converti = false;
+    if (!ModeIdentique()) {
+        saisi = TextePoint(X, Y, PointsGeographiques(), SystemePoints.CodeUnite, 3) + QStringLiteral(" → ");
+        contexte.Convertir = [this, &converti](double& x, double& y) {
+            Convertir(x, y);
+            converti = true;
+        };
+    }
     TPointModele point;
-    if (!AltitudeAuPoint(contexte, X, Y, point)) {
+    bool dansLePays;
+    try {
+        dansLePays = AltitudeAuPoint(contexte, X, Y, point);
+    } catch (const Erreur& erreur) {
+        if (!ModeIdentique() && !converti) {
+            Ligne_etat->Definir(TLigneEtat::Point, saisi + QStringLiteral("conversion impossible"));
+            MontrerEtat();
+        }
+        // Minutes or seconds of 60 or more: the unit was most likely not the one meant.
+        const int32_t unite = SystemePoints.CodeUnite;
+        if (ModeIdentique() || !PointsGeographiques() ||
+            !(MinutesOuSecondesHorsLimite(X, unite) || MinutesOuSecondesHorsLimite(Y, unite)))
+            throw;
+        throw Erreur(TexteRapport(erreur.what()).toStdString() +
+                     QStringLiteral(" En « %1 », les minutes et les secondes vont de 0 à 59 : %2 se lit %3. "
+                                    "Pour des degrés décimaux (ceux d'un GPS), choisissez « Degrés décimaux » "
+                                    "par « Coordonnées » > « Point ... ».")
+                         .arg(NomUnite(unite),
+                              MinutesOuSecondesHorsLimite(X, unite) ? CX->text().trimmed() : CY->text().trimmed(),
+                              QString::fromStdString(MinutesOuSecondesHorsLimite(X, unite)
+                                                         ? AngleLisible(X, 1, unite)
+                                                         : AngleLisible(Y, 2, unite)))
+                         .toStdString());
+    }
+    if (!ModeIdentique())
+        Ligne_etat->Definir(TLigneEtat::Point,
+                            saisi + TextePoint(point.X, point.Y, Geographique(SystemeModele), SystemeModele.CodeUnite, 0) +
+                                QStringLiteral(" (%1)").arg(NomSysteme(SystemeModele)) +
+                                (dansLePays ? QString() : QStringLiteral(" : en dehors du pays")));
+    if (dansLePays) {
+        if (const std::optional<std::string> dalle = DalleAbsenteAuPoint(*Pays, contexte.ModeAltitude, point)) {
+            QString texte = QStringLiteral("Dalle absente : altitude 0");
+            if (!dalle->empty()) texte += QStringLiteral(" (fichier attendu : %1)").arg(QString::fromStdString(*dalle));
+            const QString avant = Ligne_etat->Texte(TLigneEtat::Point);
+            Ligne_etat->Definir(TLigneEtat::Point, avant.isEmpty() ? texte : avant + QLatin1Char('\n') + texte);
+        }
+    }
+    MontrerEtat();
+    if (!dansLePays) {
         interaction_.Message(QStringLiteral("Vous êtes en dehors du pays choisi"));
         return;
     }
@@ -409,9 +518,53 @@ void TForm1::Button2Click() {
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
 }
 
+double TForm1::LireCoordonnee(const QLineEdit* champ, int axe) const {
+    const std::string texte = VersUtf8(champ->text());
+    if (PointsGeographiques() && EstFormeEcrite(texte)) return LireAngleEcrit(texte, axe, SystemePoints.CodeUnite);
+    return TexteVersReel(texte);
+}
+
+bool TForm1::Geographique(const TCoordSystem& systeme) const {
+    return choixProjection_ && systeme.NumSysteme >= 0 && systeme.NumSysteme < choixProjection_->NbSystemes &&
+           choixProjection_->TypesSystemes[static_cast<size_t>(systeme.NumSysteme)] == 0;
+}
+
+bool TForm1::PointsGeographiques() const { return !ModeIdentique() && Geographique(SystemePoints); }
+
+QString TForm1::NomSysteme(const TCoordSystem& systeme) const {
+    if (!choixProjection_ || systeme.NumSysteme < 0 || systeme.NumSysteme >= choixProjection_->NbSystemes)
+        return QStringLiteral("système non choisi");
+    return QString::fromStdString(choixProjection_->LibellesSystemes[static_cast<size_t>(systeme.NumSysteme)]);
+}
+
+void TForm1::MajEtatMode() {
+    QString texte;
+    if (!ModeIdentique()) {
+        auto decrire = [this](const TCoordSystem& systeme) {
+            QString d = NomSysteme(systeme);
+            if (systeme.NumSysteme < 0) return d;
+            d += QStringLiteral(", ") + NomUnite(systeme.CodeUnite).toLower();
+            if (Geographique(systeme)) d += systeme.CodeOrigine == 2 ? QStringLiteral(", Paris") : QStringLiteral(", Greenwich");
+            return d;
+        };
+        texte = QStringLiteral("Mode converti : points en %1 ; modèle en %2.").arg(decrire(SystemePoints), decrire(SystemeModele));
+    }
+    Ligne_etat->Definir(TLigneEtat::Mode, texte);
+    // A query made in the other mode no longer describes what the fields mean.
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    MontrerEtat();
+}
+
+void TForm1::MontrerEtat() {
+    Ligne_etat->setVisible(!Ligne_etat->Vide());
+    statusBar()->setVisible(!Ligne_etat->Vide() || !Resume_liste->isHidden());
+}
+
 // --- Cave list ---
 
 void TForm1::Button3Click() {
+    Ligne_etat->Definir(TLigneEtat::PressePapiers, QString());
+    MontrerEtat();
     LireDecalages();
     const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
     if (!donnees || !donnees->hasText()) {
@@ -423,9 +576,12 @@ void TForm1::Button3Click() {
             for (qsizetype i = texte.indexOf(u'\n'); i >= 0; i = texte.indexOf(u'\n', i + 1))
                 if (i == 0 || texte[i - 1] != u'\r') texte.insert(i++, u'\r');
         }
-        tampon_.Charger(Utf8VersCp1252(VersUtf8(texte)));
+        const std::string octets = Utf8VersCp1252(VersUtf8(texte));
+        tampon_.Charger(octets);
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
+            Ligne_etat->Definir(TLigneEtat::PressePapiers,
+                                TextePressePapiersTropGros(static_cast<qsizetype>(octets.size()), TTamponImport::TailleMax - 1));
         } else {
             CurseurOccupe sablier;
             const std::vector<TLigneCavite> lignes = LireLignes(tampon_);
@@ -459,7 +615,24 @@ void TForm1::VerifierListe() {
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
     Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
-    statusBar()->show();
+    Resume_liste->show();
+    MontrerEtat();
+}
+
+// --- Help ---
+
+void TForm1::Guide1Click() {
+    const QString chemin = CheminGuide();
+    if (!aide_) aide_ = new TFenetreAide(this);
+    if (chemin.isEmpty() || !aide_->Ouvrir(chemin)) {
+        interaction_.Message(QStringLiteral("Le guide de l'utilisateur est introuvable. Il s'installe avec le "
+                                            "programme, ici :\n%1")
+                                 .arg(QDir::toNativeSeparators(EmplacementsGuide().value(GuideInstalle))));
+        return;
+    }
+    aide_->show();
+    aide_->raise();
+    aide_->activateWindow();
 }
 
 // --- The map ---
