@@ -10,7 +10,7 @@ QString TexteAPropos(const QString& guide) {
     // One thing a line: the box is as wide as its longest line.
     const QString ouEstLeGuide =
         guide.isEmpty() ? QStringLiteral("Guide de l'utilisateur : non installé avec ce programme.")
-                        : QStringLiteral("Guide de l'utilisateur : « Aide » > « Guide de l'utilisateur » (F1),\n") +
+                        : QStringLiteral("Guide de l'utilisateur (menu « Aide », touche F1) :\n") +
                               QDir::toNativeSeparators(guide);
     return QStringLiteral("%1 %2\n\n"
                           "Logiciel libre : GNU GPL, version 3 ou ultérieure.\n"

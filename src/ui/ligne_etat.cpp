@@ -83,13 +83,13 @@ QString AvertissementSansDalles(const QString& dossier, const QString& prefixe, 
     const std::string p = prefixe.toStdString();
     QString exemples;
     if (colonnes > 0 && lignes > 0 && NomDallePossible(colonnes - 1, lignes - 1))
-        exemples = QStringLiteral(", de %1 à %2")
+        exemples = QStringLiteral(" : de %1 à %2")
                        .arg(QString::fromStdString(NomDalle(p, 0, 0)),
                             QString::fromStdString(NomDalle(p, colonnes - 1, lignes - 1)));
     return QStringLiteral("Aucune dalle de ce pays dans le dossier « %1 » ni dans ses sous-dossiers : tout point "
                           "du pays aurait l'altitude 0.\n\n"
-                          "Les fichiers de dalles de ce pays s'appellent %2 suivi de deux lettres (la colonne), "
-                          "de deux chiffres (la ligne) et de .dem%3.\n\n"
+                          "Les fichiers de dalles de ce pays s'appellent %2, deux lettres (la colonne), deux "
+                          "chiffres (la ligne) et .dem%3.\n\n"
                           "Choisissez le dossier qui contient ces fichiers par « Fichier » > « Pays ... ».")
         .arg(dossier, prefixe, exemples);
 }

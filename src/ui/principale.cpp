@@ -209,6 +209,8 @@ void TForm1::CreerControles() {
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(etat, 1);
     statusBar()->hide();
+    statusBar()->installEventFilter(this);
+    etat_ = etat;
 
     // The point, then what to do with it, then the list: Tab never lands on "Linéariser" between typing a
     // point and asking for its altitude.
@@ -275,6 +277,14 @@ void TForm1::mousePressEvent(QMouseEvent* evenement) {
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == centralWidget() && evenement->type() == QEvent::Resize) Gerer([this] { FormResize(); });
+    if (objet == statusBar()) {
+        const QEvent::Type type = evenement->type();
+        // Followed once shown and laid out: a resize may come before it is visible.
+        if (type == QEvent::Resize || type == QEvent::Show) QTimer::singleShot(0, this, [this] { SuivreHauteurEtat(); });
+        // Its lines wrap anew at another width, once the summary has cut its own.
+        if (type == QEvent::Resize) QTimer::singleShot(0, this, [this] { MesurerEtat(); });
+        if (type == QEvent::Hide) SuivreHauteurEtat();
+    }
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -455,6 +465,7 @@ void TForm1::Button2Click() {
     pointInterroge_.reset();
     // Nothing of an earlier query stays on the status line, whatever this one ends with.
     Ligne_etat->Definir(TLigneEtat::Point, QString());
+    Ligne_etat->Definir(TLigneEtat::PressePapiers, QString());
     MontrerEtat();
     LireDecalages();
     const double X = LireCoordonnee(CX, 1);
@@ -540,14 +551,15 @@ QString TForm1::NomSysteme(const TCoordSystem& systeme) const {
 void TForm1::MajEtatMode() {
     QString texte;
     if (!ModeIdentique()) {
+        // The system and its unit; metres, the model's usual unit, and Greenwich go without saying.
         auto decrire = [this](const TCoordSystem& systeme) {
             QString d = NomSysteme(systeme);
             if (systeme.NumSysteme < 0) return d;
-            d += QStringLiteral(", ") + NomUnite(systeme.CodeUnite).toLower();
-            if (Geographique(systeme)) d += systeme.CodeOrigine == 2 ? QStringLiteral(", Paris") : QStringLiteral(", Greenwich");
+            if (systeme.CodeUnite != 5) d += QStringLiteral(" en ") + NomUnite(systeme.CodeUnite).toLower();
+            if (Geographique(systeme) && systeme.CodeOrigine == 2) d += QStringLiteral(" (Paris)");
             return d;
         };
-        texte = QStringLiteral("Mode converti : points en %1 ; modèle en %2.").arg(decrire(SystemePoints), decrire(SystemeModele));
+        texte = QStringLiteral("Mode converti : %1 → %2.").arg(decrire(SystemePoints), decrire(SystemeModele));
     }
     Ligne_etat->Definir(TLigneEtat::Mode, texte);
     // A query made in the other mode no longer describes what the fields mean.
@@ -557,7 +569,32 @@ void TForm1::MajEtatMode() {
 
 void TForm1::MontrerEtat() {
     Ligne_etat->setVisible(!Ligne_etat->Vide());
+    MesurerEtat();
     statusBar()->setVisible(!Ligne_etat->Vide() || !Resume_liste->isHidden());
+}
+
+void TForm1::MesurerEtat() {
+    const int largeur = etat_->width() > 0 && statusBar()->isVisible() ? etat_->width() : statusBar()->width() - 8;
+    int hauteur = 0;
+    for (QLabel* ligne : {static_cast<QLabel*>(Ligne_etat), static_cast<QLabel*>(Resume_liste)}) {
+        if (ligne->isHidden()) continue;
+        if (hauteur > 0) hauteur += etat_->layout()->spacing();
+        hauteur += ligne->heightForWidth(std::max(largeur, 1));
+    }
+    if (etat_->height() != hauteur || etat_->minimumHeight() != hauteur) etat_->setFixedHeight(hauteur);
+}
+
+void TForm1::SuivreHauteurEtat() {
+    if (isMaximized() || isFullScreen()) return;
+    int voulue = 0;
+    if (statusBar()->isVisible())
+        voulue = statusBar()->height();
+    else if (!statusBar()->isHidden())
+        return;  // the window itself is hidden: nothing to follow
+    if (voulue == hauteurAjoutee_) return;
+    const int ecart = voulue - hauteurAjoutee_;
+    hauteurAjoutee_ = voulue;
+    resize(width(), height() + ecart);
 }
 
 // --- Cave list ---

@@ -171,6 +171,10 @@ private:
     // The status line's mode part, and the status bar shown while it has something to say.
     void MajEtatMode();
     void MontrerEtat();
+    // The status bar as high as its lines at its width; the window grows by the status bar's height, so
+    // that the controls and the grid keep theirs.
+    void MesurerEtat();
+    void SuivreHauteurEtat();
 
     TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
     TFenetreAide* aide_ = nullptr;  // likewise
@@ -181,6 +185,8 @@ private:
     TChoix_projection* choixProjection_ = nullptr;
     TTamponImport tampon_;
     bool premierAffichage_ = true;
+    QWidget* etat_ = nullptr;  // the status bar's lines: the status line and the list's summary
+    int hauteurAjoutee_ = 0;   // what the window grew by for the status bar
 };
 
 template <class Handler>

@@ -32,7 +32,7 @@ TEST_F(TestFenetre, AProposDonneVersionLicenceEtBibliotheques) {
     EXPECT_TRUE(lignes.contains(QStringLiteral("Qt ") + QString::fromUtf8(qVersion()))) << texte.toStdString();
     EXPECT_TRUE(lignes.last().startsWith(QStringLiteral("PROJ "))) << texte.toStdString();
     // Where the guide is: the menu item and the file it opens.
-    const qsizetype guide = lignes.indexOf(QStringLiteral("Guide de l'utilisateur : « Aide » > « Guide de l'utilisateur » (F1),"));
+    const qsizetype guide = lignes.indexOf(QStringLiteral("Guide de l'utilisateur (menu « Aide », touche F1) :"));
     ASSERT_GE(guide, 0) << texte.toStdString();
     EXPECT_EQ(lignes.value(guide + 1), QDir::toNativeSeparators(CheminGuide()));
     // Nothing else changed: no country asked for, still in identical mode.

@@ -28,8 +28,8 @@ TEST_F(TestEtat, AucuneDalleDansLeDossier) {
     ASSERT_EQ(ui.Avertissements.size(), 1);
     EXPECT_EQ(ui.Avertissements[0],
               QStringLiteral("Aucune dalle de ce pays dans le dossier « %1 » ni dans ses sous-dossiers : tout point du "
-                             "pays aurait l'altitude 0.\n\nLes fichiers de dalles de ce pays s'appellent T suivi de "
-                             "deux lettres (la colonne), de deux chiffres (la ligne) et de .dem, de TAA01.dem à "
+                             "pays aurait l'altitude 0.\n\nLes fichiers de dalles de ce pays s'appellent T, deux "
+                             "lettres (la colonne), deux chiffres (la ligne) et .dem : de TAA01.dem à "
                              "TAB01.dem.\n\nChoisissez le dossier qui contient ces fichiers par « Fichier » > « Pays ... ».")
                   .arg(DossierDalles(fichier)));
     // The country stays loaded, as the scan left it; the status line keeps saying it.
@@ -46,10 +46,17 @@ TEST_F(TestEtat, AucuneDalleDansLeDossier) {
 }
 
 TEST_F(TestEtat, DallesEnPartieEtPointSurUneDalleAbsente) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !ui.Journal.empty(); }));  // the country dialog, cancelled
+    const QSize client = form->centralWidget()->size();
     Charger(PaysSans("partiel", {"TAB01.dem"}));
     EXPECT_TRUE(ui.Avertissements.isEmpty());
     EXPECT_EQ(Etat(TLigneEtat::Dalles), "Dalles trouvées : 1 sur 2 (altitude 0 sur les autres).");
     EXPECT_FALSE(form->statusBar()->isHidden());
+    // The window grows by the status bar: the controls and the grid keep their room.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->statusBar()->height() > 0 && form->centralWidget()->size() == client; }))
+        << form->centralWidget()->height() << " " << client.height();
 
     struct Cas {
         const char *x, *y;
@@ -79,6 +86,7 @@ TEST_F(TestEtat, DallesEnPartieEtPointSurUneDalleAbsente) {
     EXPECT_EQ(form->Label_projection->text(), "Projection : ");
     EXPECT_TRUE(form->Ligne_etat->Vide());
     EXPECT_TRUE(form->statusBar()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->centralWidget()->size() == client; }));
 }
 
 TEST_F(TestEtat, LeModeConvertiMontreLesSystemesEtLePointUtilise) {
@@ -86,11 +94,10 @@ TEST_F(TestEtat, LeModeConvertiMontreLesSystemesEtLePointUtilise) {
     ChargerPaysEssai();
     ui.ReponsesDialogue.push_back(ChoisirSysteme(0, 0));  // the model's own system, in metres
     form->Identiques1->trigger();
-    EXPECT_EQ(Etat(TLigneEtat::Mode),
-              "Mode converti : points en Lambert II étendu, mètres ; modèle en Lambert II étendu, mètres.");
+    EXPECT_EQ(Etat(TLigneEtat::Mode), "Mode converti : Lambert II étendu → Lambert II étendu.");
     ui.ReponsesDialogue.push_back(ChoisirSysteme(Lambert93, 0));
     form->Point1->trigger();
-    EXPECT_EQ(Etat(TLigneEtat::Mode), "Mode converti : points en Lambert 93, mètres ; modèle en Lambert II étendu, mètres.");
+    EXPECT_EQ(Etat(TLigneEtat::Mode), "Mode converti : Lambert 93 → Lambert II étendu.");
 
     // The test library moves the point by (+1000, +2000): both points are shown, grouped by thousands.
     EXPECT_EQ(Requete("99512.4", "198225"), "524 m, (x=512;y=225)");
@@ -103,8 +110,7 @@ TEST_F(TestEtat, LeModeConvertiMontreLesSystemesEtLePointUtilise) {
     ui.ReponsesDialogue.push_back(ChoisirSysteme(Wgs84, 0));
     form->Point1->trigger();
     EXPECT_EQ(Etat(TLigneEtat::Point), "");  // the last point meant something else
-    EXPECT_EQ(Etat(TLigneEtat::Mode),
-              "Mode converti : points en WGS 84, degrés.minutes secondes, Greenwich ; modèle en Lambert II étendu, mètres.");
+    EXPECT_EQ(Etat(TLigneEtat::Mode), "Mode converti : WGS 84 en degrés.minutes secondes → Lambert II étendu.");
     EXPECT_EQ(Requete("N 49°36'41.76\"", "6°13′19″ O"), "Vous êtes en dehors du pays choisi");
     EXPECT_TRUE(Etat(TLigneEtat::Point).startsWith("49°36'41.76\" N 6°13'19\" O → X 1\u00A0049, Y 1\u00A0994 ("))
         << Etat(TLigneEtat::Point).toStdString();
