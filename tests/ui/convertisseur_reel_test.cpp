@@ -98,6 +98,11 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
                              "d'un GPS), choisissez « Degrés décimaux » par « Coordonnées » > « Point ... »."));
     EXPECT_EQ(ui.Journal.back().genre, InteractionTest::Genre::RapportErreur);
     EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QStringLiteral("49°61'16\" N 2°13'19\" E → conversion impossible"));
+    // Beyond the pole, and an empty field: the messages alone, and no earlier point left on the status line.
+    EXPECT_EQ(Requete("91°N", "2°E"), QStringLiteral("Conversion de coordonnées impossible."));
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QStringLiteral("91°0'0\" N 2°0'0\" E → conversion impossible"));
+    EXPECT_EQ(Requete("", "2°E"), QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QString());
     ui.Rapports.clear();
     ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 2));
     form->Point1->trigger();
