@@ -128,7 +128,7 @@ void TSystemesCoordonnees::Convertir(double& X, double& Y, TCoordSystem source, 
     sortie.fill(std::numeric_limits<double>::quiet_NaN());
     Conversion_(entree.data(), nomSource.c_str(), source.CodeUnite, source.CodeOrigine, sortie.data(),
                 nomDestination.c_str(), destination.CodeUnite, destination.CodeOrigine, ModeConversion);
-    if (!std::isfinite(sortie[0]) || !std::isfinite(sortie[1])) throw Erreur("Conversion de coordonnées impossible");
+    if (!std::isfinite(sortie[0]) || !std::isfinite(sortie[1])) throw Erreur(std::string(TexteConversionImpossible));
     X = sortie[0];
     Y = sortie[1];
 }

@@ -440,7 +440,7 @@ void TForm1::SignalerDalles() {
     Ligne_etat->Definir(TLigneEtat::Dalles, TexteDallesTrouvees(trouvees, grille));
     MontrerEtat();
     if (trouvees == 0 && grille > 0)
-        interaction_.Avertissement(AvertissementSansDalles(QString::fromStdString(Pays->DossierDalles),
+        interaction_.Avertissement(AvertissementSansDalles(QDir::toNativeSeparators(QString::fromStdString(Pays->DossierDalles)),
                                                            QString::fromStdString(Pays->PrefixeDalles),
                                                            Pays->NbColonnes, grille / Pays->NbColonnes));
 }
@@ -490,9 +490,10 @@ void TForm1::Button2Click() {
             Ligne_etat->Definir(TLigneEtat::Point, saisi + QStringLiteral("conversion impossible"));
             MontrerEtat();
         }
-        // Minutes or seconds of 60 or more: the unit was most likely not the one meant.
+        // A conversion refused for minutes or seconds of 60 or more: the unit was most likely not the one meant.
         const int32_t unite = SystemePoints.CodeUnite;
-        if (ModeIdentique() || !PointsGeographiques() ||
+        if (ModeIdentique() || !PointsGeographiques() || converti ||
+            std::string_view(erreur.what()) != TexteConversionImpossible ||
             !(MinutesOuSecondesHorsLimite(X, unite) || MinutesOuSecondesHorsLimite(Y, unite)))
             throw;
         throw Erreur(TexteRapport(erreur.what()).toStdString() +
