@@ -432,9 +432,10 @@ TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
         {"/vsimem/absente.tif", 50, "La source « /vsimem/absente.tif » est introuvable"},
         // GDAL's own reason follows.
         {dossier / "texte.tif", 50,
-         "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire : `" + dossier / "texte.tif" +
-             "' not recognized as a supported file format"},
-        {dossier / "dossier.tif", 50, "La source « " + dossier / "dossier.tif" + " » n'est pas un raster que GDAL sait lire : `"},
+         "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire (GDAL : `" +
+             dossier / "texte.tif" + "' not recognized as a supported file format)"},
+        {dossier / "dossier.tif", 50,
+         "La source « " + dossier / "dossier.tif" + " » n'est pas un raster que GDAL sait lire (GDAL : `"},
         {dossier / "sans_systeme.tif", 50,
          "La source « " + dossier / "sans_systeme.tif" +
              " » n'a pas de système de coordonnées ; attribuez-lui le sien, par exemple avec gdal_edit.py -a_srs"},
@@ -442,7 +443,7 @@ TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
          "Grille trop grande : 391 colonnes × 391 lignes de dalles au pas de 1 m, soit 152881 dalles, plus que les "
          "32000 qu'un pays peut compter."},
         {dossier / "haute.tif", 5,
-         "Grille trop grande : 1 colonnes × 118 lignes de dalles au pas de 5 m, alors que les noms de dalles "
+         "Grille trop grande : 1 colonne × 118 lignes de dalles au pas de 5 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes."},
     };
     for (const Cas& c : cas) {
