@@ -491,21 +491,11 @@ void TForm1::Button2Click() {
             MontrerEtat();
         }
         // A conversion refused for minutes or seconds of 60 or more: the unit was most likely not the one meant.
-        const int32_t unite = SystemePoints.CodeUnite;
-        if (ModeIdentique() || !PointsGeographiques() || converti ||
-            std::string_view(erreur.what()) != TexteConversionImpossible ||
-            !(MinutesOuSecondesHorsLimite(X, unite) || MinutesOuSecondesHorsLimite(Y, unite)))
-            throw;
-        throw Erreur(TexteRapport(erreur.what()).toStdString() +
-                     QStringLiteral(" En « %1 », les minutes et les secondes vont de 0 à 59 : %2 se lit %3. "
-                                    "Pour des degrés décimaux (ceux d'un GPS), choisissez « Degrés décimaux » "
-                                    "par « Coordonnées » > « Point ... ».")
-                         .arg(NomUnite(unite),
-                              MinutesOuSecondesHorsLimite(X, unite) ? CX->text().trimmed() : CY->text().trimmed(),
-                              QString::fromStdString(MinutesOuSecondesHorsLimite(X, unite)
-                                                         ? AngleLisible(X, 1, unite)
-                                                         : AngleLisible(Y, 2, unite)))
-                         .toStdString());
+        const QString indice = converti || std::string_view(erreur.what()) != TexteConversionImpossible
+                                   ? QString()
+                                   : IndiceMinutes(X, Y);
+        if (indice.isEmpty()) throw;
+        throw Erreur((TexteRapport(erreur.what()) + QLatin1Char(' ') + indice).toStdString());
     }
     if (!ModeIdentique())
         Ligne_etat->Definir(TLigneEtat::Point,
@@ -528,6 +518,17 @@ void TForm1::Button2Click() {
     pointInterroge_ = std::pair(point.X, point.Y);
     const long long x = PositionDansDalle(point.GX, Pays->Pas), y = PositionDansDalle(point.GY, Pays->Pas);
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
+}
+
+QString TForm1::IndiceMinutes(double X, double Y) const {
+    const int32_t unite = SystemePoints.CodeUnite;
+    if (!PointsGeographiques()) return {};
+    const bool enX = MinutesOuSecondesHorsLimite(X, unite);
+    if (!enX && !MinutesOuSecondesHorsLimite(Y, unite)) return {};
+    return QStringLiteral("En « %1 », les minutes et les secondes vont de 0 à 59 : %2 se lit %3. Pour des degrés "
+                          "décimaux (ceux d'un GPS), choisissez « Degrés décimaux » par « Coordonnées » > « Point ... ».")
+        .arg(NomUnite(unite), (enX ? CX : CY)->text().trimmed(),
+             QString::fromStdString(enX ? AngleLisible(X, 1, unite) : AngleLisible(Y, 2, unite)));
 }
 
 double TForm1::LireCoordonnee(const QLineEdit* champ, int axe) const {

@@ -164,6 +164,9 @@ private:
     // The number typed in CX (axe 1) or CY (axe 2): in a geographic points' system also the written forms
     // with degrees, minutes, seconds and hemisphere.
     double LireCoordonnee(const QLineEdit* champ, int axe) const;
+    // After a refused conversion of a point typed in a packed unit with minutes or seconds of 60 or more:
+    // the sentence that says so and suggests decimal degrees; empty otherwise.
+    QString IndiceMinutes(double X, double Y) const;
     // The points' system is geographic (converted mode, a catalogue entry of type 0).
     bool PointsGeographiques() const;
     bool Geographique(const TCoordSystem& systeme) const;
