@@ -121,7 +121,7 @@ capture altitude-gps
 touches "Calculatrice d'altitude" Return
 
 # "À propos".
-touches "Calcul d'altitude" alt+f o
+touches "Calcul d'altitude" alt+a o
 fenetre "Calculatrice d'altitude" > /dev/null
 capture a-propos
 touches "Calculatrice d'altitude" Return
