@@ -185,10 +185,10 @@ TEST(Grille, Refus) {
          "Grille trop grande : 324 colonnes × 99 lignes de dalles au pas de 1 m, soit 32076 dalles, plus que les "
          "32000 qu'un pays peut compter. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 50, 100 * 256 - 1, 1,
-         "Grille trop grande : 1 colonnes × 100 lignes de dalles au pas de 1 m, alors que les noms de dalles "
+         "Grille trop grande : 1 colonne × 100 lignes de dalles au pas de 1 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 677 * 256 - 1, 0, 1,
-         "Grille trop grande : 677 colonnes × 1 lignes de dalles au pas de 1 m, alors que les noms de dalles "
+         "Grille trop grande : 677 colonnes × 1 ligne de dalles au pas de 1 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 10, 10, 0, "Le pas de la grille doit être un entier positif"},
         {0, 0, 10, 10, 8388608, "Le pas de la grille est trop grand (au plus 8388607)"},

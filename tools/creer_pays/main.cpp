@@ -8,6 +8,7 @@
 
 #include "creation.h"
 #include "progression.h"
+#include "runtime/texte.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -39,8 +40,8 @@ int main(int argc, char** argv) {
         std::printf("Pays créé : %s\n", bilan.FichierPays.c_str());
         std::printf("Emprise : X de %d à %d, Y de %d à %d, pas de %d m (%d × %d points)\n", g.XMin, g.XMax, g.YMin,
                     g.YMax, g.Pas, g.NbPointsX, g.NbPointsY);
-        std::printf("Dalles : %d écrites sur une grille de %d × %d (%.1f s)\n", bilan.DallesEcrites, g.NbColonnes,
-                    g.NbLignes, secondes);
+        std::printf("Dalles : %s sur une grille de %d × %d (%.1f s)\n",
+                    Compte(bilan.DallesEcrites, "écrite", "écrites").c_str(), g.NbColonnes, g.NbLignes, secondes);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "creer_pays : %s\n", e.what());

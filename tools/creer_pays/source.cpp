@@ -17,7 +17,8 @@
 
 namespace {
 
-// GDAL's own messages stay quiet while the tool works; the last one is kept for the tool's message.
+// GDAL's own messages stay quiet while the tool works; the last one is kept for the tool's message, quoted
+// as GDAL's own words since GDAL writes them in English.
 struct ErreursGdalSilencieuses {
     ErreursGdalSilencieuses() {
         CPLPushErrorHandler(CPLQuietErrorHandler);
@@ -26,7 +27,9 @@ struct ErreursGdalSilencieuses {
     ~ErreursGdalSilencieuses() { CPLPopErrorHandler(); }
     static std::string Derniere() {
         const char* message = CPLGetLastErrorMsg();
-        return message && *message ? std::string(" : ") + message : std::string();
+        std::string texte = message ? message : "";
+        while (!texte.empty() && (texte.back() == '.' || texte.back() == '\n' || texte.back() == ' ')) texte.pop_back();
+        return texte.empty() ? std::string() : " (GDAL : " + texte + ")";
     }
 };
 
