@@ -26,6 +26,15 @@ int main(int argc, char** argv) {
         std::fputs(TexteUsage().c_str(), stdout);
         return 0;
     }
+    if (options.Decrire) {
+        try {
+            std::fputs(DecrireSources(options).c_str(), stdout);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "creer_pays : %s\n", e.what());
+            return 1;
+        }
+    }
     try {
         if (const std::string avertissement = AvertissementEllipsoide(options.Systeme); !avertissement.empty())
             std::fprintf(stderr, "creer_pays : %s\n", avertissement.c_str());
