@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "ui/a_propos.h"
 #include "ui/carte.h"
 #include "ui/dessin_cellules.h"
+#include "ui/fabriquer_pays.h"
 #include "ui/grille_cavites.h"
 #include "ui/ligne_resume.h"
 
@@ -106,6 +108,7 @@ void TForm1::CreerMenu() {
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
     Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
+    FabriquerPays1 = nommer(Fichier1->addAction(QStringLiteral("&Fabriquer un pays ...")), "FabriquerPays1");
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -128,6 +131,7 @@ void TForm1::CreerMenu() {
             [this] { Gerer([this] { interaction_.Message(TexteAPropos()); }); });
 
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
+    connect(FabriquerPays1, &QAction::triggered, this, [this] { ChangerPays(&TForm1::FabriquerPays1Click); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
@@ -336,9 +340,11 @@ void TForm1::Convertir(double& X, double& Y) {
 
 // --- Country selection and point query ---
 
-void TForm1::ChoisirPays() {
+void TForm1::ChoisirPays() { ChangerPays(&TForm1::Button1Click); }
+
+void TForm1::ChangerPays(void (TForm1::*gestionnaire)()) {
     const int avant = numeroPays_;
-    Gerer([this] { Button1Click(); });
+    Gerer([this, gestionnaire] { (this->*gestionnaire)(); });
     if (numeroPays_ == avant) return;
     pointInterroge_.reset();
     if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
@@ -367,7 +373,11 @@ void TForm1::Button1Click() {
         Pays.reset();
         return;
     }
-    Pays->DossierDalles = VersUtf8(*dossier);
+    ChargerDalles(*dossier);
+}
+
+void TForm1::ChargerDalles(const QString& dossier) {
+    Pays->DossierDalles = VersUtf8(dossier);
     {
         // A large tree, or one on a network share, takes a while to walk.
         CurseurOccupe sablier;
@@ -375,6 +385,22 @@ void TForm1::Button1Click() {
     }
     ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
+}
+
+void TForm1::FabriquerPays1Click() {
+    TFabriquerPays fenetre(interaction_, this);
+    if (interaction_.Executer(fenetre) != QDialog::Accepted || fenetre.PaysCree().isEmpty()) return;
+    const QString fichier = fenetre.PaysCree();
+    Choix_pays.FileName = fichier;
+    Pays.reset();
+    ++numeroPays_;
+    try {
+        Pays = std::make_unique<TPays>(VersUtf8(fichier));
+    } catch (...) {
+        ActiverRequetes(false);
+        throw;
+    }
+    ChargerDalles(QFileInfo(fichier).absolutePath());
 }
 
 void TForm1::ActiverRequetes(bool actif) {

@@ -72,6 +72,7 @@ public:
     QMenu* Fichier1;
     QAction* Pays1;
     QAction* Carte1;
+    QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
     QMenu* Coordonnes1;
@@ -103,6 +104,10 @@ public:
     void Identiques1Click();
     // sender: Modle1 ("Modèle ...") or Point1 ("&Point ...").
     void Modle1Click(QObject* sender);
+
+    // The window "Fabriquer un pays"; the country it made, when the user asks to open it, is loaded as the
+    // country and folder dialogs would load it, with its own folder as the tile folder.
+    void FabriquerPays1Click();
 
     // Opens the map window "Carte du pays" beside this one, or brings it to the front.
     void Carte1Click();
@@ -145,6 +150,10 @@ private:
     void RapporterErreur(const char* message) noexcept;
     // The country selection, then the map follows the country it leaves loaded.
     void ChoisirPays();
+    // Runs a handler that may load a country; the map then follows the country it leaves loaded.
+    void ChangerPays(void (TForm1::*gestionnaire)());
+    // The tile folder of the country just read: its scan, the queries enabled, the projection's caption.
+    void ChargerDalles(const QString& dossier);
 
     TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
     std::optional<std::pair<double, double>> pointInterroge_;  // model coordinates
