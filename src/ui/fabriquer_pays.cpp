@@ -72,7 +72,7 @@ TFabriquerPays::TFabriquerPays(Interaction& interaction, QWidget* parent, const 
 
     Sources = nommer(new QListWidget(this), "Sources");
     Sources->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Sources->setMinimumHeight(110);
+    Sources->setMinimumSize(540, 110);
     AjouterFichier = bouton("AjouterFichier", QStringLiteral("Ajouter un fichier ..."));
     AjouterDossier = bouton("AjouterDossier", QStringLiteral("Ajouter un dossier ..."));
     Retirer = bouton("Retirer", QStringLiteral("Retirer"));
@@ -279,16 +279,18 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
         const QStringList champs = l.split(QLatin1Char('\t'));
         if (champs.value(0) == QLatin1String("source") && champs.size() >= 8) {
             // Name, size in points, step and system as GDAL reads them.
+            // The file's name in the row, its whole path in the tooltip.
+            auto pas = [](const QString& t) { return QString::number(t.toDouble(), 'g', 6); };
             QString texte = QStringLiteral("%1 : %2 × %3 points, pas de %4 × %5, %6")
-                                .arg(QDir::toNativeSeparators(champs[1]), champs[2], champs[3], champs[4], champs[5],
-                                     champs[6]);
+                                .arg(QFileInfo(champs[1]).fileName(), champs[2], champs[3], pas(champs[4]),
+                                     pas(champs[5]), champs[6]);
             if (champs[7] == QLatin1String("donne")) texte += QStringLiteral(" (système donné)");
             auto* ligne = new QListWidgetItem(texte, Sources);
             ligne->setData(Qt::UserRole, champs[1]);
-            ligne->setToolTip(texte);
+            ligne->setToolTip(QDir::toNativeSeparators(champs[1]));
         } else if (champs.value(0) == QLatin1String("grille") && champs.size() >= 5) {
-            Estimation->setText(QStringLiteral("Grille de %1 × %2 dalles au pas de %3 m : au plus %4 dalles à écrire, "
-                                               "au plus %5.")
+            Estimation->setText(QStringLiteral("Grille de %1 colonnes × %2 lignes de dalles au pas de %3 m : au "
+                                               "plus %4 dalles à écrire, au plus %5.")
                                     .arg(champs[1], champs[2], QString::number(Pas->value()), champs[3],
                                          Octets(champs[4].toLongLong())));
         }

@@ -85,11 +85,11 @@ TEST_F(FabriquerPays, LePaysFabriqueSOuvreCommeParLesDialogues) {
                                                "celui des sources avec --systeme-source (un code EPSG, par exemple "
                                                "2154 pour Lambert 93, ou un nom de la liste de --systeme)")
                                     .arg(sources));
-    EXPECT_EQ(description, QStringLiteral("%1 : 200 × 200 points, pas de 25 × 25, RGF93 v1 / Lambert-93 (système donné)")
-                               .arg(QDir::toNativeSeparators(sources + "/mnt_0.asc")));
+    EXPECT_EQ(description, QStringLiteral("mnt_0.asc : 200 × 200 points, pas de 25 × 25, RGF93 v1 / Lambert-93 (système "
+                                          "donné)"));
     // 10 km x 5 km at 50 m in Lambert II étendu: one tile row of one or two columns.
     EXPECT_TRUE(estimation.contains(QRegularExpression(
-        QStringLiteral("^Grille de [12] × [12] dalles au pas de 50 m : au plus [1-4] dalles à écrire, au plus 0\\.[2-8] Mo\\.$"))))
+        QStringLiteral("^Grille de [12] colonnes × [12] lignes de dalles au pas de 50 m : au plus [1-4] dalles à écrire, au plus 0\\.[2-8] Mo\\.$"))))
         << estimation.toStdString();
     ASSERT_TRUE(ui.Rapports.isEmpty()) << ui.Rapports.join('\n').toStdString();
     ASSERT_TRUE(form->Pays);

@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
         const auto debut = std::chrono::steady_clock::now();
         BarreProgression barre(stderr);
         const BilanPays bilan = CreerPays(options, [&](int faites, int total, int ecrites) {
-            barre(faites, total, ecrites);
+            if (options.Suivi) {
+                std::printf("progression\t%d\t%d\t%d\n", faites, total, ecrites);
+                std::fflush(stdout);
+            } else {
+                barre(faites, total, ecrites);
+            }
         });
         const double secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         const GrillePays& g = bilan.Grille;

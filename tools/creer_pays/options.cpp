@@ -35,6 +35,7 @@ std::string TexteUsage() {
            "                       (rapide : 0.1 m)\n"
            "  --ecraser            accepte un dossier DESTINATION non vide et remplace le pays de même préfixe\n"
            "  --decrire            décrit les sources (et la grille si --pas est donné) sans rien créer\n"
+           "  --suivi              écrit l'avancement en lignes pour un programme, sur la sortie standard\n"
            "  --aide               affiche ce texte\n"
            "Une option et sa valeur s'écrivent « --pas 50 » ou « --pas=50 ».\n";
 }
@@ -106,6 +107,9 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
         } else if (a == "--decrire") {
             sansValeur();
             o.Decrire = true;
+        } else if (a == "--suivi") {
+            sansValeur();
+            o.Suivi = true;
         } else if (a == "--nom") {
             o.Nom = valeur();
             if (o.Nom.empty() || o.Nom.find_first_of("\r\n\x1a") != std::string::npos)

@@ -27,6 +27,9 @@ struct OptionsPays {
     // Describes the sources (and the grid, when --pas is given) in lines for a program to read, and makes
     // nothing; every argument is then a source.
     bool Decrire = false;
+    // Progress as a line "progression", blocks done, blocks in all, tiles written (TAB-separated) on the
+    // standard output after every window of tiles, for a program that shows it.
+    bool Suivi = false;
 };
 
 // The usage text.
