@@ -271,6 +271,8 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
     const QString sortie = QString::fromUtf8(description_.readAllStandardOutput());
     const QString erreurs = QString::fromUtf8(description_.readAllStandardError());
     if (code != 0) {
+        for (int k = 0; k < Sources->count(); ++k)
+            Sources->item(k)->setText(QDir::toNativeSeparators(Sources->item(k)->data(Qt::UserRole).toString()));
         Estimation->setText(MessageCreerPays(erreurs));
         return;
     }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include "creer_pays/creation.h"
 #include "erreur_attendue.h"
@@ -48,6 +50,8 @@ std::vector<std::string> EcrireDalles(const fs::path& dossier) {
     return chemins;
 }
 
+#ifndef _WIN32
+// The builder run through the shell; its status, and what it wrote on both outputs.
 int Executer(const std::string& commande, std::string& sortie) {
     FILE* f = popen((commande + " 2>&1").c_str(), "r");
     char tampon[512];
@@ -58,6 +62,7 @@ int Executer(const std::string& commande, std::string& sortie) {
 }
 
 std::string Guillemets(const std::string& chemin) { return "'" + chemin + "'"; }
+#endif
 
 std::set<std::string> Contenu(const fs::path& dossier) {
     std::set<std::string> noms;
@@ -146,6 +151,7 @@ TEST(Mosaique, UnDossierDeGrillesAsciiVautLaMosaiqueEtLeWarpDeGdal) {
     EXPECT_EQ(Contenu(destination), Contenu(dossier.Chemin() / "un par un"));
 }
 
+#ifndef _WIN32
 // The description that the window reads: every source with its size, step and system, then the grid.
 TEST(Mosaique, LaDescriptionDonneSourcesEtGrille) {
     DossierTemporaire dossier;
@@ -166,6 +172,7 @@ TEST(Mosaique, LaDescriptionDonneSourcesEtGrille) {
     // Nothing was made.
     EXPECT_EQ(Contenu(dossier.Chemin()), std::set<std::string>{"dalles été"});
 }
+#endif
 
 // Every refusal names its reason and leaves nothing: no destination, no work folder beside it.
 TEST(Mosaique, RefusSansRienLaisser) {
@@ -214,7 +221,8 @@ TEST(Mosaique, RefusSansRienLaisser) {
     }
 }
 
-// A write that fails midway (here the file size limit of the process, as a full disk would) leaves the
+#ifndef _WIN32
+// A write that fails (here past the file size limit of the process, as on a full disk) leaves the
 // destination as it was and no work folder.
 TEST(Mosaique, UneEcritureQuiEchoueNeLaisseRien) {
     DossierTemporaire dossier;
@@ -230,5 +238,6 @@ TEST(Mosaique, UneEcritureQuiEchoueNeLaisseRien) {
     EXPECT_EQ(Contenu(dossier.Chemin()), (std::set<std::string>{"dalles", "pays"}));
     EXPECT_TRUE(fs::is_empty(dossier.Chemin() / "pays"));
 }
+#endif
 
 }  // namespace
