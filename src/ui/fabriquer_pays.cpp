@@ -70,6 +70,7 @@ TFabriquerPays::TFabriquerPays(Interaction& interaction, QWidget* parent, const 
         return controle;
     };
 
+    TitreSources = nommer(new QLabel(QStringLiteral("Sources (fichiers ou dossiers de rasters) :"), this), "TitreSources");
     Sources = nommer(new QListWidget(this), "Sources");
     Sources->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Sources->setMinimumSize(540, 110);
@@ -147,7 +148,7 @@ TFabriquerPays::TFabriquerPays(Interaction& interaction, QWidget* parent, const 
     boutons->addWidget(Annuler);
     boutons->addWidget(OuvrirPays);
     auto* page = new QVBoxLayout(this);
-    page->addWidget(new QLabel(QStringLiteral("Sources (fichiers ou dossiers de rasters) :"), this));
+    page->addWidget(TitreSources);
     page->addLayout(sources);
     page->addLayout(formulaire);
     page->addWidget(Estimation);
@@ -252,6 +253,7 @@ void TFabriquerPays::Decrire() {
         auto* ligne = new QListWidgetItem(QDir::toNativeSeparators(c) + QStringLiteral(" (lecture ...)"), Sources);
         ligne->setData(Qt::UserRole, c);
     }
+    TitreSources->setText(QStringLiteral("Sources (fichiers ou dossiers de rasters) :"));
     if (cheminsSources_.isEmpty() || programme_.isEmpty()) {
         Estimation->clear();
         return;
@@ -277,6 +279,7 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
         return;
     }
     Sources->clear();
+    int rasters = 0;
     for (const QString& l : sortie.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList champs = l.split(QLatin1Char('\t'));
         if (champs.value(0) == QLatin1String("source") && champs.size() >= 8) {
@@ -290,6 +293,7 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
             auto* ligne = new QListWidgetItem(texte, Sources);
             ligne->setData(Qt::UserRole, champs[1]);
             ligne->setToolTip(QDir::toNativeSeparators(champs[1]));
+            ++rasters;
         } else if (champs.value(0) == QLatin1String("grille") && champs.size() >= 5) {
             Estimation->setText(QStringLiteral("Grille de %1 colonnes × %2 lignes de dalles au pas de %3 m : au "
                                                "plus %4 dalles à écrire, au plus %5.")
@@ -297,6 +301,9 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
                                          Octets(champs[4].toLongLong())));
         }
     }
+    TitreSources->setText(QStringLiteral("Sources (fichiers ou dossiers de rasters) : %1 raster%2")
+                              .arg(rasters)
+                              .arg(rasters > 1 ? QStringLiteral("s") : QString()));
 }
 
 void TFabriquerPays::Lancer() {

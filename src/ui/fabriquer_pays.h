@@ -41,6 +41,7 @@ public:
     bool EnCours() const { return fabrication_.state() != QProcess::NotRunning; }
 
     // Controls, for the keyboard, the tests and the screenshots.
+    QLabel* TitreSources;  // with the count of rasters once described
     QListWidget* Sources;
     QPushButton *AjouterFichier, *AjouterDossier, *Retirer;
     QLineEdit* Destination;

@@ -68,6 +68,7 @@ TEST_F(FabriquerPays, LePaysFabriqueSOuvreCommeParLesDialogues) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return SourcesDecrites(f, 2) && f.Estimation->text().startsWith("Grille"); },
                                     20000));
         description = f.Sources->item(0)->text();
+        EXPECT_EQ(f.TitreSources->text(), QStringLiteral("Sources (fichiers ou dossiers de rasters) : 2 rasters"));
         estimation = f.Estimation->text();
         f.Destination->setText(destination);
         f.Prefixe->setText(QStringLiteral("ETE"));
