@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
@@ -59,6 +63,7 @@ TFabriquerPays::TFabriquerPays(Interaction& interaction, QWidget* parent, const 
     : QDialog(parent), interaction_(interaction), programme_(programme) {
     setObjectName(QStringLiteral("FabriquerPays"));
     setWindowTitle(QStringLiteral("Fabriquer un pays"));
+    setAcceptDrops(true);
     auto bouton = [this](const char* nom, const QString& texte) {
         auto* b = new QPushButton(texte, this);
         b->setObjectName(QString::fromLatin1(nom));
@@ -210,6 +215,32 @@ TFabriquerPays::~TFabriquerPays() {
     description_.kill();
     description_.waitForFinished(2000);
     if (EnCours()) Arreter();
+}
+
+namespace {
+
+// The local files and folders of a drag, none when it carries anything else.
+QStringList CheminsDeposes(const QMimeData* donnees) {
+    QStringList chemins;
+    if (!donnees || !donnees->hasUrls()) return {};
+    for (const QUrl& url : donnees->urls()) {
+        if (!url.isLocalFile()) return {};
+        chemins << url.toLocalFile();
+    }
+    return chemins;
+}
+
+}  // namespace
+
+void TFabriquerPays::dragEnterEvent(QDragEnterEvent* evenement) {
+    if (!EnCours() && !CheminsDeposes(evenement->mimeData()).isEmpty()) evenement->acceptProposedAction();
+}
+
+void TFabriquerPays::dropEvent(QDropEvent* evenement) {
+    const QStringList chemins = CheminsDeposes(evenement->mimeData());
+    if (EnCours() || chemins.isEmpty()) return;
+    evenement->acceptProposedAction();
+    AjouterSources(chemins);
 }
 
 void TFabriquerPays::AjouterSources(const QStringList& chemins) {

@@ -10,6 +10,8 @@
 #include <optional>
 
 class Interaction;
+class QDragEnterEvent;
+class QDropEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -57,6 +59,9 @@ public:
 
 protected:
     void reject() override;
+    // Files and folders dropped on the window are added to the sources.
+    void dragEnterEvent(QDragEnterEvent* evenement) override;
+    void dropEvent(QDropEvent* evenement) override;
 
 private:
     void Decrire();

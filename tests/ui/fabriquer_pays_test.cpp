@@ -2,7 +2,10 @@
 // main window's menu, its description of the sources, its refusals, its cancel, and the country opened.
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -144,6 +147,33 @@ TEST_F(FabriquerPays, RefusEnClairEtAnnulationQuiNeLaisseRien) {
     EXPECT_FALSE(form->Pays);
     EXPECT_EQ(Entrees(), QStringList{QStringLiteral("pleine")});
     EXPECT_EQ(QDir(pleine).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
+}
+
+// Files dropped on the window become sources; anything that isn't a local file is refused.
+// The window's drop handler, as the toolkit calls it at the end of a drag.
+struct FenetreDepot : TFabriquerPays {
+    using TFabriquerPays::TFabriquerPays;
+    void Deposer(QDropEvent* depot) { dropEvent(depot); }
+};
+
+TEST_F(FabriquerPays, FichiersDeposes) {
+    FenetreDepot f(ui, nullptr);
+    auto deposer = [&](const QList<QUrl>& urls) {
+        QMimeData donnees;
+        donnees.setUrls(urls);
+        QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        depot.ignore();
+        f.Deposer(&depot);
+        return depot.isAccepted();
+    };
+    EXPECT_FALSE(deposer({QUrl(QStringLiteral("https://exemple.org/mnt.asc"))}));
+    EXPECT_EQ(f.Sources->count(), 0);
+    EXPECT_TRUE(deposer({QUrl::fromLocalFile(sources + "/mnt_0.asc"), QUrl::fromLocalFile(sources + "/mnt_1.asc")}));
+    f.SystemeSource->setEditText(QStringLiteral("2154"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SourcesDecrites(f, 2) && f.Estimation->text().startsWith("Grille"); },
+                                20000))
+        << f.Estimation->text().toStdString();
+    EXPECT_EQ(f.Arguments().mid(0, 2), (QStringList{sources + "/mnt_0.asc", sources + "/mnt_1.asc"}));
 }
 
 }  // namespace
