@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "ui/aide.h"
 #include "ui/carte.h"
 #include "ui/dessin_cellules.h"
+#include "ui/fabriquer_pays.h"
 #include "ui/grille_cavites.h"
 #include "ui/ligne_etat.h"
 #include "ui/ligne_resume.h"
@@ -127,6 +129,7 @@ void TForm1::CreerMenu() {
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
     Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
+    FabriquerPays1 = nommer(Fichier1->addAction(QStringLiteral("&Fabriquer un pays ...")), "FabriquerPays1");
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -156,6 +159,7 @@ void TForm1::CreerMenu() {
             [this] { Gerer([this] { interaction_.Message(TexteAPropos(CheminGuide())); }); });
 
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
+    connect(FabriquerPays1, &QAction::triggered, this, [this] { ChangerPays(&TForm1::FabriquerPays1Click); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
@@ -401,9 +405,11 @@ void TForm1::Convertir(double& X, double& Y) {
 
 // --- Country selection and point query ---
 
-void TForm1::ChoisirPays() {
+void TForm1::ChoisirPays() { ChangerPays(&TForm1::Button1Click); }
+
+void TForm1::ChangerPays(void (TForm1::*gestionnaire)()) {
     const int avant = numeroPays_;
-    Gerer([this] { Button1Click(); });
+    Gerer([this, gestionnaire] { (this->*gestionnaire)(); });
     if (numeroPays_ == avant) return;
     pointInterroge_.reset();
     if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
@@ -432,7 +438,11 @@ void TForm1::Button1Click() {
         LibererPays();
         return;
     }
-    Pays->DossierDalles = VersUtf8(*dossier);
+    ChargerDalles(*dossier);
+}
+
+void TForm1::ChargerDalles(const QString& dossier) {
+    Pays->DossierDalles = VersUtf8(dossier);
     {
         // A large tree, or one on a network share, takes a while to walk.
         CurseurOccupe sablier;
@@ -459,6 +469,22 @@ void TForm1::SignalerDalles() {
         interaction_.Avertissement(AvertissementSansDalles(QDir::toNativeSeparators(QString::fromStdString(Pays->DossierDalles)),
                                                            QString::fromStdString(Pays->PrefixeDalles),
                                                            Pays->NbColonnes, grille / Pays->NbColonnes));
+}
+
+void TForm1::FabriquerPays1Click() {
+    TFabriquerPays fenetre(interaction_, this);
+    if (interaction_.Executer(fenetre) != QDialog::Accepted || fenetre.PaysCree().isEmpty()) return;
+    const QString fichier = fenetre.PaysCree();
+    Choix_pays.FileName = fichier;
+    Pays.reset();
+    ++numeroPays_;
+    try {
+        Pays = std::make_unique<TPays>(VersUtf8(fichier));
+    } catch (...) {
+        ActiverRequetes(false);
+        throw;
+    }
+    ChargerDalles(QFileInfo(fichier).absolutePath());
 }
 
 void TForm1::ActiverRequetes(bool actif) {

@@ -76,6 +76,7 @@ public:
     QMenu* Fichier1;
     QAction* Pays1;
     QAction* Carte1;
+    QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
     QMenu* Coordonnes1;
@@ -114,6 +115,9 @@ public:
     // Opens the user guide in its window (F1), or brings it to the front; a message when it isn't installed.
     void Guide1Click();
     TFenetreAide* FenetreAide() const { return aide_; }
+    // The window "Fabriquer un pays"; the country it made, when the user asks to open it, is loaded as the
+    // country and folder dialogs would load it, with its own folder as the tile folder.
+    void FabriquerPays1Click();
 
     // Opens the map window "Carte du pays" beside this one, or brings it to the front.
     void Carte1Click();
@@ -180,6 +184,10 @@ private:
     // that the controls and the grid keep theirs.
     void MesurerEtat();
     void SuivreHauteurEtat();
+    // Runs a handler that may load a country; the map then follows the country it leaves loaded.
+    void ChangerPays(void (TForm1::*gestionnaire)());
+    // The tile folder of the country just read: its scan, the queries enabled, the projection's caption.
+    void ChargerDalles(const QString& dossier);
 
     TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
     TFenetreAide* aide_ = nullptr;  // likewise

@@ -317,12 +317,12 @@ TEST(Programme, UsageEtCodesDeSortie) {
         int Etat;
         std::string Texte;
     } cas[] = {
-        {"", 2, "Usage : creer_pays SOURCE DESTINATION"},
-        {"--help", 0, "Usage : creer_pays SOURCE DESTINATION"},
+        {"", 2, "Usage : creer_pays SOURCE... DESTINATION"},
+        {"--help", 0, "Usage : creer_pays SOURCE... DESTINATION"},
         {"--aide", 0, "  --precision exacte|rapide"},
         {"a b --pas 50", 2, "creer_pays : L'option --prefixe est obligatoire"},
         {"a b --pas=50 --prefixe=T --vite", 2, "creer_pays : Option inconnue : « --vite »"},
-        {"a b --pas=50 --prefixe=T --systeme=UTM31", 2, "creer_pays : Système inconnu : « UTM31 »"},
+        {"a b --pas=50 --prefixe=T --systeme=UTM31", 2, "creer_pays : Système « UTM31 » impossible"},
         {"/nulle/part.tif b --pas=50 --prefixe=T", 1, "creer_pays : La source « /nulle/part.tif » est introuvable"},
     };
     for (const Cas& c : cas) {
@@ -434,11 +434,10 @@ TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
         {dossier / "texte.tif", 50,
          "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire (GDAL : `" +
              dossier / "texte.tif" + "' not recognized as a supported file format)"},
-        {dossier / "dossier.tif", 50,
-         "La source « " + dossier / "dossier.tif" + " » n'est pas un raster que GDAL sait lire (GDAL : `"},
+        {dossier / "dossier.tif", 50, "Le dossier « " + dossier / "dossier.tif" + " » ne contient aucun raster que GDAL sait lire"},
         {dossier / "sans_systeme.tif", 50,
          "La source « " + dossier / "sans_systeme.tif" +
-             " » n'a pas de système de coordonnées ; attribuez-lui le sien, par exemple avec gdal_edit.py -a_srs"},
+             " » n'a pas de système de coordonnées ; donnez celui des sources avec --systeme-source"},
         {dossier / "vaste.tif", 1,
          "Grille trop grande : 391 colonnes × 391 lignes de dalles au pas de 1 m, soit 152881 dalles, plus que les "
          "32000 qu'un pays peut compter."},
