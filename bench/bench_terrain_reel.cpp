@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
 
     std::printf("%d tiles of %s (%d x %d tile grid), %.1f KB a tile file on average; %d repetitions\n", n,
                 fichierPays.c_str(), pays->NbColonnes, nbLignes, octetsFichiers / 1000.0 / n, repetitions);
+    std::printf("One thread; decoder instruction set %s\n", NomJeu(JeuEnCours()));
     std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
                 fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
 
@@ -209,6 +210,19 @@ int main(int argc, char** argv) {
             if (!carre.Valeurs) Echec("dalle illisible");
         }
     }, n);
+    // TCarre again with each instruction set the processor has, forced in turn in the same rounds.
+    const std::vector<JeuInstructions> jeux = JeuxDisponibles();
+    const JeuInstructions jeuNormal = JeuEnCours();
+    std::vector<size_t> iCarreJeu;
+    for (JeuInstructions jeu : jeux)
+        iCarreJeu.push_back(mesures.Ajouter([&, jeu] {
+            ChoisirJeu(jeu);
+            for (const DalleLue& d : dalles) {
+                TCarre carre(d.chemin);
+                if (!carre.Valeurs) Echec("dalle illisible");
+            }
+            ChoisirJeu(jeuNormal);
+        }, n));
     auto ouvrir = [&](const std::string& chemin) {
         Jeu jeu(GDALOpen(chemin.c_str(), GA_ReadOnly));
         if (!jeu) Echec("GDAL ne peut pas ouvrir " + chemin);
@@ -325,6 +339,8 @@ int main(int argc, char** argv) {
     Ligne("  file read alone (LireFichier)", tLecture, "us", 1e6);
     Ligne("  LireDalle (258 x 258 grid)", tLireDalle, "us", 1e6);
     Ligne("  TCarre construction (to Valeurs)", tCarre, "us", 1e6);
+    for (size_t i = 0; i < jeux.size(); ++i)
+        Ligne(("  TCarre, " + std::string(NomJeu(jeux[i])) + " forced").c_str(), mesures.Mediane(iCarreJeu[i]), "us", 1e6);
     Ligne("  GDAL block read, DEFLATE + predictor 2", tDeflate, "us", 1e6);
     Ligne("  GDAL block read, uncompressed", tBrut, "us", 1e6);
     Ligne("  limit: copy of 256 x 256 values (memcpy)", tCopie, "us", 1e6);
@@ -348,6 +364,8 @@ int main(int argc, char** argv) {
     Ligne("  bilinear, whole country", tBilP, "ns", 1e9);
     std::printf("\nRatios:\n");
     std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 7)\n", tDeflate / tCarre);
+    for (size_t i = 0; i < jeux.size(); ++i)
+        std::printf("  GDAL DEFLATE block / TCarre, %-6s %6.2f\n", NomJeu(jeux[i]), tDeflate / mesures.Mediane(iCarreJeu[i]));
     std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 3)\n", tCarre / tBrut);
     std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5); in fresh memory %.2f\n", tFroidGdal / tFroid,
                 neuves.Mediane(iFroidGdalNeuf) / neuves.Mediane(iFroidNeuf));
