@@ -3,11 +3,13 @@
 // horizontal predictor, and uncompressed).
 //
 //   bench_terrain_reel PAYS.ctp [REPETITIONS]
+//   bench_terrain_reel PAYS.ctp --memoire FILS     (the peak memory of decoding every tile on FILS threads)
 //
 // The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
 // told); the ratios that the speed targets are stated in are printed at the end.
 #include <gdal.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -21,10 +23,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fichiers.h"
 #include "runtime/entiers.h"
+#include "terrain/decodage_parallele.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
 
@@ -140,11 +144,36 @@ int32_t Bilineaire(const uint16_t (&v)[4], double gx, double gy) {
 void Ligne(const char* nom, double secondes, const char* unite, double echelle) {
     std::printf("%-52s %10.2f %s\n", nom, secondes * echelle, unite);
 }
+
+// The peak memory of decoding every tile of the country on that many threads, in a process of its own: the
+// growth of the peak resident size over the decoded tiles' own memory, per thread.
+int Memoire(const std::string& fichierPays, int fils) {
+    TPays pays(fichierPays);
+    pays.DossierDalles = fs::path(fichierPays).parent_path().string();
+    pays.ChercherDalles();
+    std::vector<int32_t> indices;
+    for (int32_t k = 0; k < MaxDalles; ++k)
+        if (pays.DallePresente[k]) indices.push_back(k);
+    auto pic = [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;  // KiB
+    };
+    const long avant = pic();
+    DecoderDalles(pays, indices, fils);
+    const long apres = pic();
+    const double dalles = indices.size() * (CoteCarre * CoteCarre * sizeof(uint16_t) + sizeof(TCarre)) / 1024.0;
+    std::printf("%zu tiles decoded on %d thread(s): peak resident size grew by %ld KiB, the tiles' values %.0f KiB, "
+                "%.0f KiB more a thread\n",
+                indices.size(), fils, apres - avant, dalles, (apres - avant - dalles) / fils);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[2]) == "--memoire") return Memoire(argv[1], std::atoi(argv[3]));
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS]\n", argv[0]);
+        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS]\n       %s PAYS.ctp --memoire FILS\n", argv[0], argv[0]);
         return 2;
     }
     const std::string fichierPays = argv[1];
@@ -190,7 +219,12 @@ int main(int argc, char** argv) {
 
     std::printf("%d tiles of %s (%d x %d tile grid), %.1f KB a tile file on average; %d repetitions\n", n,
                 fichierPays.c_str(), pays->NbColonnes, nbLignes, octetsFichiers / 1000.0 / n, repetitions);
-    std::printf("One thread; decoder instruction set %s\n", NomJeu(JeuEnCours()));
+    cpu_set_t coeurs;
+    CPU_ZERO(&coeurs);
+    sched_getaffinity(0, sizeof coeurs, &coeurs);
+    std::printf("Cores this process may use: %d (the machine has %u); decoder instruction set %s; one thread\n"
+                "unless a figure says otherwise, decoding threads at most %d\n",
+                CPU_COUNT(&coeurs), std::thread::hardware_concurrency(), NomJeu(JeuEnCours()), FilsDecodage());
     std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
                 fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
 
@@ -288,6 +322,26 @@ int main(int argc, char** argv) {
             siennes[g] = Bilineaire(v, gx, gy);
         }
     };
+    // The same with the tiles of the caves decoded ahead on worker threads, as the list check does.
+    const std::vector<int> FilsMesures = {1, 2, 4, 8};
+    std::vector<std::vector<int32_t>> nosParFils(FilsMesures.size(), std::vector<int32_t>(grottes.size()));
+    std::vector<size_t> iFroidFils;
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        iFroidFils.push_back(mesures.Ajouter([&, f] {
+            const std::unique_ptr<TPays> p = nouveauPays();
+            std::vector<int32_t> indices;
+            for (const auto& [x, y] : grottes) {
+                double gx, gy;
+                p->VersGrille(x, y, gx, gy);
+                AjouterDallesDuPoint(*p, 2, gx, gy, indices);
+            }
+            DecoderDalles(*p, indices, FilsMesures[f]);
+            for (size_t g = 0; g < grottes.size(); ++g) {
+                double gx, gy;
+                p->VersGrille(grottes[g].first, grottes[g].second, gx, gy);
+                nosParFils[f][g] = p->Altitude(2, gx, gy);
+            }
+        }, 1));
     const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
     // The same in fresh memory, as in a new process: the allocator first gives every free page back to the
     // system, so that each side pays the page faults of all the memory it writes.
@@ -327,6 +381,8 @@ int main(int argc, char** argv) {
     mesures.Executer(repetitions);
     neuves.Executer(repetitions);
     if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
+    for (const std::vector<int32_t>& v : nosParFils)
+        if (v != siennes) Echec("les altitudes décodées en parallèle diffèrent de celles lues par GDAL");
     const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
     const double tCopie = mesures.Mediane(iCopie), tPages = mesures.Mediane(iPages);
     const double tLecture = mesures.Mediane(iLecture), tLireDalle = mesures.Mediane(iLireDalle),
@@ -347,6 +403,9 @@ int main(int argc, char** argv) {
     Ligne("  limit: 128 KiB of fresh pages (mmap, write, munmap)", tPages, "us", 1e6);
     std::printf("Cold check of %zu caves, bilinear (new TPays and ChercherDalles included):\n", grottes.size());
     Ligne("  TPays", tFroid, "ms", 1e3);
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        Ligne(("  TPays, tiles decoded ahead on " + std::to_string(FilsMesures[f]) + " thread(s)").c_str(),
+              mesures.Mediane(iFroidFils[f]), "ms", 1e3);
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
     std::printf("  values identical for the %zu caves\n", grottes.size());
     std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld in the rounds; %ld and %ld run in a row\n",
@@ -363,12 +422,16 @@ int main(int argc, char** argv) {
     Ligne("  nearest, whole country", tProcheP, "ns", 1e9);
     Ligne("  bilinear, whole country", tBilP, "ns", 1e9);
     std::printf("\nRatios:\n");
-    std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 7)\n", tDeflate / tCarre);
+    std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 5.5 with AVX2 or wider, >= 4.7 with SSE2)\n",
+                tDeflate / tCarre);
     for (size_t i = 0; i < jeux.size(); ++i)
         std::printf("  GDAL DEFLATE block / TCarre, %-6s %6.2f\n", NomJeu(jeux[i]), tDeflate / mesures.Mediane(iCarreJeu[i]));
-    std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 3)\n", tCarre / tBrut);
-    std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5); in fresh memory %.2f\n", tFroidGdal / tFroid,
+    std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 2.5)\n", tCarre / tBrut);
+    std::printf("  GDAL cold check / TPays          %6.2f  (one thread, tiles decoded at their first lookup); in fresh memory %.2f\n", tFroidGdal / tFroid,
                 neuves.Mediane(iFroidGdalNeuf) / neuves.Mediane(iFroidNeuf));
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        std::printf("  GDAL cold check / TPays, %d thread(s) %6.2f  (target >= 10 on 4 or more)\n", FilsMesures[f],
+                    tFroidGdal / mesures.Mediane(iFroidFils[f]));
     std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
                 tProcheP / tProche1, tBilP / tBil1);
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
@@ -148,6 +150,10 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
     std::vector<const char*> arguments = {"-r",  moyenne ? "average" : "bilinear", "-dstnodata", "nan",
                                           "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q"};
     if (!moyenne) arguments.insert(arguments.end(), {"-wo", "XSCALE=1", "-wo", "YSCALE=1"});
+    // The warper's worker threads: every core unless GDAL's own GDAL_NUM_THREADS says otherwise. Each thread
+    // computes whole rows of the window, so the values are the same whatever their number.
+    const std::string fils = std::string("NUM_THREADS=") + CPLGetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
+    arguments.insert(arguments.end(), {"-wo", fils.c_str()});
     arguments.push_back(nullptr);
     std::unique_ptr<GDALWarpAppOptions, LibererOptionsWarp> options(
         GDALWarpAppOptionsNew(const_cast<char**>(arguments.data()), nullptr));
