@@ -2,7 +2,7 @@
 // builder against the same grid stored by GDAL as tiled GeoTIFFs (256 x 256 blocks, DEFLATE with the
 // horizontal predictor, and uncompressed).
 //
-//   bench_terrain_reel PAYS.ctp [REPETITIONS]
+//   bench_terrain_reel PAYS.ctp [REPETITIONS [CAVITES]]
 //   bench_terrain_reel PAYS.ctp --memoire FILS     (the peak memory of decoding every tile on FILS threads)
 //
 // The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
@@ -172,12 +172,14 @@ int Memoire(const std::string& fichierPays, int fils) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[2]) == "--memoire") return Memoire(argv[1], std::atoi(argv[3]));
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS]\n       %s PAYS.ctp --memoire FILS\n", argv[0], argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS [CAVITES]]\n       %s PAYS.ctp --memoire FILS\n", argv[0],
+                     argv[0]);
         return 2;
     }
     const std::string fichierPays = argv[1];
-    const int repetitions = argc == 3 ? std::max(1, std::atoi(argv[2])) : 31;
+    const int repetitions = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 31;
+    const size_t nbGrottes = argc == 4 ? static_cast<size_t>(std::max(1, std::atoi(argv[3]))) : 1000;
     const std::string dossierDalles = fs::path(fichierPays).parent_path().string();
     GDALAllRegister();
 
@@ -289,11 +291,11 @@ int main(int argc, char** argv) {
     const size_t iDeflate = mesures.Ajouter(lectureBlocs(jeuDeflate.get()), n);
     const size_t iBrut = mesures.Ajouter(lectureBlocs(jeuBrut.get()), n);
 
-    // ---- the cold cave check: 1000 points over the country, bilinear ----
+    // ---- the cold cave check: 1000 points (unless told) over the country, bilinear ----
     std::mt19937 hasard(20261218);
     std::uniform_real_distribution<double> ux(pays->XMin, pays->XMax), uy(pays->YMin, pays->YMax);
     std::vector<std::pair<double, double>> grottes;
-    while (grottes.size() < 1000) {
+    while (grottes.size() < nbGrottes) {
         const double x = ux(hasard), y = uy(hasard);
         double gx, gy;
         pays->VersGrille(x, y, gx, gy);
@@ -414,7 +416,7 @@ int main(int argc, char** argv) {
     Ligne("  GDAL, fresh memory", neuves.Mediane(iFroidGdalNeuf), "ms", 1e3);
     std::printf("  page faults a check in fresh memory: TPays %ld, GDAL %ld\n", neuves.DefautsMedians(iFroidNeuf),
                 neuves.DefautsMedians(iFroidGdalNeuf));
-    std::printf("  page faults a round of 27 tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
+    std::printf("  page faults a round of the tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
                 mesures.DefautsMedians(iCarre), mesures.DefautsMedians(iLireDalle), mesures.DefautsMedians(iDeflate));
     std::printf("Warm lookups:\n");
     Ligne("  nearest, one tile", tProche1, "ns", 1e9);

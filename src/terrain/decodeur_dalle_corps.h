@@ -1,15 +1,15 @@
-// The body of a tile decoder, built once for each instruction set: the source file that includes it defines
-// LARGEUR_BLOC (the bytes of its widest load and store: 16, 32 or 64), is compiled for that set, and makes its
-// DecodeurDalle from DecoderDalleBloc, DecompresserLigneBloc and DecoderEcartsBloc. Everything here has
-// internal linkage and uses no library template, so no function compiled for a wide set can stand in for
-// another file's.
+// The body of a tile decoder, built once for each instruction set: the source file that includes it is
+// compiled for that set and makes its DecodeurDalle from DecoderDalleBloc, DecompresserLigneBloc and
+// DecoderEcartsBloc. Everything here has internal linkage and uses no library template, so no function
+// compiled for a wide set can stand in for another file's.
 //
-// Real terrain is made of many short packets (about 29 a row), so the cost is per packet: every packet writes
-// one whole block, taken either from the bytes after its control byte (a literal) or from a table of blocks of
-// each byte value (a repetition), chosen without a branch, and the next packet overwrites the excess. A row's
-// packets are first copied, in whole blocks, to a buffer padded with zeros, so that those loads never pass its
-// bytes. Three rows are expanded in turn in one loop, so that the wait for one row's next control byte
-// overlaps the others'.
+// Real terrain is made of many short packets (about 29 a row), so the cost is per packet: the packets are
+// written in whole 32-byte blocks rather than to their exact length (a literal of at most 32 bytes as the 32
+// bytes after its control byte, a repetition as blocks of its byte), each as one store with AVX2 and two
+// with SSE2, and the next packet overwrites the excess. While more than 32 bytes of the row remain and the
+// decoded bytes are far from their limit, those loads and stores are in bounds whatever the packet, so only a
+// longer literal is checked; the last 32 bytes of the row are then decoded from a padded copy, every packet
+// checked. The delta code takes sixteen values at a time.
 #include <cstring>
 
 #ifdef __SSE2__
@@ -27,124 +27,87 @@
 #endif
 
 namespace {
-constexpr int W = LARGEUR_BLOC;
-// The decoded bytes that the whole-block stores may write past the last decoded byte: the last block of the
-// longest repetition (129 bytes) ends at most W - 1 bytes after it.
-constexpr int MargeEcriture = 128 + W;
+// The bytes after a control byte that the fast path loads, whatever the packet needs of them, and the size of
+// a block.
+constexpr int Lecture = 32;
+// The decoded bytes that a store may write past the last decoded byte: the last block of the longest
+// repetition (129 bytes) ends at most 31 bytes after it.
+constexpr int MargeEcriture = 160;
 constexpr size_t Place = size_t{TailleTamponLigne} + MargeEcriture;
 
-// A block of W bytes at any address, which may alias anything.
-typedef uint8_t Bloc __attribute__((vector_size(W), aligned(1), may_alias));
+// A block of 32 bytes with AVX2, 16 without (two make one of the fast path's copies), at any address, which
+// may alias anything.
+#ifdef __AVX2__
+constexpr int TailleBloc = 32;
+#else
+constexpr int TailleBloc = 16;
+#endif
+typedef uint8_t Bloc __attribute__((vector_size(TailleBloc), aligned(1), may_alias));
 
-inline Bloc Charger(const uint8_t* p) { return *reinterpret_cast<const Bloc*>(p); }
-inline void Poser(uint8_t* q, Bloc b) { *reinterpret_cast<Bloc*>(q) = b; }
+// Copies the 32 bytes at p to q; no vector crosses a function boundary, whose passing would differ between
+// the instruction sets.
+[[gnu::always_inline]] inline void Copier(uint8_t* q, const uint8_t* p) {
+    for (int k = 0; k < Lecture; k += TailleBloc)
+        *reinterpret_cast<Bloc*>(q + k) = *reinterpret_cast<const Bloc*>(p + k);
+}
 
-// For each control byte: the bytes the packet decodes to, and the packet's own bytes; a block of each byte.
-struct TablesPaquets {
-    uint8_t Sortie[256];
-    uint8_t Entree[256];
-    alignas(64) uint8_t Repetition[256][W];
-};
-constexpr TablesPaquets FaireTables() {
-    TablesPaquets t{};
-    for (int c = 0; c < 256; ++c) {
-        t.Sortie[c] = static_cast<uint8_t>(c < 0x80 ? c + 1 : 257 - c);
-        t.Entree[c] = static_cast<uint8_t>(c < 0x80 ? c + 2 : 2);
-        for (int k = 0; k < W; ++k) t.Repetition[c][k] = static_cast<uint8_t>(c);
+// Expands the packets [p, fin) into Octets, whose room is place bytes (at least 65001); the decoded bytes
+// may not pass 65001.
+int Decompresser(const uint8_t* p, const uint8_t* fin, uint8_t* Octets, size_t place) {
+    uint8_t* w = Octets;
+    uint8_t* const limite = Octets + TailleTamponLigne;
+    // Below it, the longest packet fits the decoded bytes' limit and its stores fit the room.
+    const uint8_t* const bordLimite = limite - 129;
+    const uint8_t* const bordPlace = Octets + (place - MargeEcriture);
+    const uint8_t* const bord = bordLimite < bordPlace ? bordLimite : bordPlace;
+    // One packet; verifie checks that its bytes lie within the row and its output within the limit.
+    auto paquet = [&](bool verifie) {
+        const unsigned c = p[0];
+        if (c >= 0x80) {
+            const size_t n = 257 - c;
+            if (verifie && (fin - p < 2 || static_cast<size_t>(limite - w) < n)) LigneEndommagee();
+            if (w <= bord) {
+                const Bloc b = Bloc{} + p[1];
+                for (size_t k = 0; k < Lecture; k += TailleBloc) *reinterpret_cast<Bloc*>(w + k) = b;
+                for (size_t k = Lecture; k < n; k += TailleBloc) *reinterpret_cast<Bloc*>(w + k) = b;
+            } else {
+                std::memset(w, p[1], n);
+            }
+            w += n;
+            p += 2;
+        } else {
+            const size_t n = c + 1;
+            if ((verifie || n > static_cast<size_t>(Lecture)) &&
+                (static_cast<size_t>(fin - p) < n + 1 || static_cast<size_t>(limite - w) < n))
+                LigneEndommagee();
+            if (w <= bord && n <= static_cast<size_t>(Lecture)) {
+                Copier(w, p + 1);
+            } else if (w <= bord) {
+                // A longer literal in blocks, the last one ending with the literal.
+                for (size_t k = 0; k < n - Lecture; k += Lecture) Copier(w + k, p + 1 + k);
+                Copier(w + n - Lecture, p + 1 + n - Lecture);
+            } else {
+                std::memcpy(w, p + 1, n);
+            }
+            w += n;
+            p += n + 1;
+        }
+    };
+    while (fin - p > Lecture && w <= bord) paquet(false);
+    while (fin - p > Lecture) paquet(true);
+    if (p < fin) {
+        // The padded copy holds the 32 bytes after any control byte within the row, so its packets take the
+        // fast way too; a packet that passes the row's end only reads padding, and leaves p past fin.
+        uint8_t queue[2 * Lecture + 1] = {};
+        const size_t reste = static_cast<size_t>(fin - p);
+        for (size_t k = 0; k < reste; ++k) queue[k] = p[k];
+        p = queue;
+        fin = queue + reste;
+        while (p < fin && w <= bord) paquet(false);
+        while (p < fin) paquet(true);
+        if (p != fin) LigneEndommagee();
     }
-    return t;
-}
-constexpr TablesPaquets Tables = FaireTables();
-
-// One row on its way: the packets [p, fin) still to expand, the decoded bytes written up to w.
-struct Ligne {
-    const uint8_t* p;
-    const uint8_t* fin;
-    uint8_t* w;
-    uint8_t* debut;
-    const uint8_t* bord;  // up to it, the longest packet fits the decoded bytes' limit and its stores the room
-};
-
-// The rest of a packet longer than a block.
-[[gnu::noinline]] void PaquetLong(const uint8_t* p, const uint8_t* fin, uint8_t* w, size_t n) {
-    if (p[0] >= 0x80) {
-        const Bloc b = Charger(Tables.Repetition[p[1]]);
-        for (size_t k = W; k < n; k += W) Poser(w + k, b);
-    } else {
-        // The literal's bytes must lie within the row; the last block ends with them.
-        if (static_cast<size_t>(fin - p) < n + 1) LigneEndommagee();
-        for (size_t k = W; k + W < n; k += W) Poser(w + k, Charger(p + 1 + k));
-        Poser(w + n - W, Charger(p + 1 + n - W));
-    }
-}
-
-// One packet with whole-block stores, for a row whose next W + 1 bytes lie within it and whose decoded
-// bytes are below its bord. The sizes come from the control byte by arithmetic: a table would add a load to
-// the wait for the next packet.
-[[gnu::always_inline]] inline void PaquetRapide(const uint8_t*& p, uint8_t*& w, const uint8_t* fin) {
-    const unsigned c = p[0];
-    const unsigned repetition = 0u - (c >> 7);  // all ones for a repetition
-    const size_t n = ((c ^ repetition) & 0xFF) + 1 + (repetition & 1);
-    const size_t avance = 2 + (c & ~repetition);
-    // The literal's bytes or the repeated byte's block, chosen by a mask rather than a branch.
-    const uintptr_t masque = uintptr_t{0} - (c >> 7);
-    const uintptr_t source = (reinterpret_cast<uintptr_t>(p + 1) & ~masque) |
-                             (reinterpret_cast<uintptr_t>(Tables.Repetition[p[1]]) & masque);
-    Poser(w, Charger(reinterpret_cast<const uint8_t*>(source)));
-    if (n > W) [[unlikely]] PaquetLong(p, fin, w, n);
-    w += n;
-    p += avance;
-}
-inline void PaquetRapide(Ligne& l) { PaquetRapide(l.p, l.w, l.fin); }
-
-// One packet written to its exact length, every bound checked: near the decoded bytes' limit.
-inline void PaquetVerifie(Ligne& l) {
-    const uint8_t* const p = l.p;
-    const unsigned c = p[0];
-    const size_t n = Tables.Sortie[c], avance = Tables.Entree[c];
-    if (static_cast<size_t>(l.fin - p) < avance || static_cast<size_t>(l.debut + TailleTamponLigne - l.w) < n)
-        LigneEndommagee();
-    if (c >= 0x80)
-        std::memset(l.w, p[1], n);
-    else
-        std::memcpy(l.w, p + 1, n);
-    l.w += n;
-    l.p = p + avance;
-}
-
-// The bytes after a row's packets in its copy: a packet's loads stay within the copy whatever its control
-// byte says, and a packet that passes the row's end reads only zeros.
-constexpr size_t PlacePaquets = size_t{TailleTamponLigne} + W;
-
-inline bool Rapide(const Ligne& l) { return l.p < l.fin && l.w <= l.bord; }
-
-// Expands what remains of the row; gives its number of decoded bytes.
-int Finir(Ligne& l) {
-    while (l.p < l.fin) {
-        if (l.w <= l.bord)
-            PaquetRapide(l);
-        else
-            PaquetVerifie(l);
-    }
-    if (l.p != l.fin) LigneEndommagee();
-    return static_cast<int>(l.w - l.debut);
-}
-
-// Copies the row's L packet bytes (1 to 65001) into Copie (room for PlacePaquets), reading none beyond them,
-// and sets the row to be expanded from there into Octets (room for place bytes).
-Ligne Commencer(const uint8_t* Paquets, size_t L, uint8_t* Copie, uint8_t* Octets, size_t place) {
-    size_t k = 0;
-    for (; k + W <= L; k += W) Poser(Copie + k, Charger(Paquets + k));
-    if (L >= W) {
-        Poser(Copie + L - W, Charger(Paquets + L - W));
-    } else {
-        for (; k + 8 <= L; k += 8) std::memcpy(Copie + k, Paquets + k, 8);
-        for (; k < L; ++k) Copie[k] = Paquets[k];
-    }
-    Poser(Copie + L, Bloc{});
-    const uint8_t* const limite = Octets + (TailleTamponLigne - 129);
-    const uint8_t* const room = Octets + (place - MargeEcriture);
-    return {Copie, Copie + L, Octets, Octets, limite < room ? limite : room};
+    return static_cast<int>(w - Octets);
 }
 
 // The delta code of one row; see DecoderEcarts.
@@ -238,26 +201,9 @@ int Ecarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
     return n;
 }
 
-// One packet of each of the three rows in turn while all three are on the fast way; the rows' state is kept
-// in registers meanwhile.
-void TroisLignes(Ligne& a, Ligne& b, Ligne& c) {
-    const uint8_t *pa = a.p, *pb = b.p, *pc = c.p;
-    uint8_t *wa = a.w, *wb = b.w, *wc = c.w;
-    const uint8_t *const ba = a.bord, *const bb = b.bord, *const bc = c.bord;
-    while (pa < a.fin && pb < b.fin && pc < c.fin && wa <= ba && wb <= bb && wc <= bc) {
-        PaquetRapide(pa, wa, a.fin);
-        PaquetRapide(pb, wb, b.fin);
-        PaquetRapide(pc, wc, c.fin);
-    }
-    a.p = pa, b.p = pb, c.p = pc;
-    a.w = wa, b.w = wb, c.w = wc;
-}
-
 ENTREE_DECODEUR int DecompresserLigneBloc(const uint8_t* Paquets, uint8_t* Octets, int L) {
     if (L <= 0 || L > TailleTamponLigne) LigneEndommagee();
-    uint8_t copie[PlacePaquets];
-    Ligne l = Commencer(Paquets, static_cast<size_t>(L), copie, Octets, TailleTamponLigne);
-    return Finir(l);
+    return Decompresser(Paquets, Paquets + L, Octets, TailleTamponLigne);
 }
 
 ENTREE_DECODEUR int DecoderEcartsBloc(const uint8_t* Octets, uint16_t* Valeurs, int D) {
@@ -265,66 +211,38 @@ ENTREE_DECODEUR int DecoderEcartsBloc(const uint8_t* Octets, uint16_t* Valeurs, 
 }
 
 ENTREE_DECODEUR void DecoderDalleBloc(std::span<const uint8_t> Fichier, DestinationDalle Destination) {
-    // Three rows are expanded at once, one packet of each in turn: each of the three lanes takes the next row
-    // record as soon as its row leaves the fast way, finishes it and turns it into values. The buffers live
-    // on the stack: taken from the heap at every tile, their pages would go back to the system and fault in
-    // again.
-    constexpr int Voies = 3;
-    uint8_t octets[Voies][Place];
-    uint8_t paquets[Voies][PlacePaquets];
+    // The decoded bytes go to two work buffers, with room for the whole-block stores: the packets of a row are
+    // expanded into one while the other's row is turned into values, so that the loads of the delta code
+    // don't wait for the many small stores that just wrote their bytes. The buffers live on the stack: taken
+    // from the heap at every tile, their pages would go back to the system and fault in again.
+    uint8_t octets[2][Place];
     // A row that the destination doesn't keep whole is decoded here: rows beyond the kept ones, and the last
     // kept one, whose values 256 and 257 would pass the destination.
     uint16_t ligne[CoteGrilleFichier];
     const uint8_t* const debut = Fichier.data();
     const size_t taille = Fichier.size();
     size_t position = TailleEnteteDalle;
-    int suivante = 0;  // the next row record to start
-    // Rows end out of order: a row kept in a destination narrower than the file's rows spills its two last
-    // values into the next row's first two, which are put back when that row is already there.
-    bool faite[CoteGrilleFichier + 1] = {};
-    Ligne l[Voies];
-    int rang[Voies] = {};
-    // Starts the next row record in lane t, its packets read where they lie in the file's contents; false
-    // when every row has been started.
-    auto commencer = [&](int t) {
-        if (suivante == CoteGrilleFichier) return false;
+    // Expands the packets of row j (read where they lie in the file's contents); gives its decoded bytes.
+    auto developper = [&](int j) {
         if (taille < position || taille - position < 2) LigneEndommagee();
         const size_t L = (size_t{debut[position]} << 8) | debut[position + 1];
         position += 2;
         if (L == 0 || L > static_cast<size_t>(TailleTamponLigne) || taille - position < L) LigneEndommagee();
-        l[t] = Commencer(debut + position, L, paquets[t], octets[t], Place);
-        rang[t] = suivante++;
+        const int D = Decompresser(debut + position, debut + position + L, octets[j % 2], Place);
         position += L;
-        return true;
+        return D;
     };
-    // Finishes the row of lane t and turns it into values.
-    auto terminer = [&](int t) {
-        const int D = Finir(l[t]);
-        const int j = rang[t];
+    int D = developper(0);
+    for (int j = 0; j < CoteGrilleFichier; ++j) {
+        const int suivant = j + 1 < CoteGrilleFichier ? developper(j + 1) : 0;
+        // A row kept in a destination narrower than the file's rows spills its two last values into the next
+        // row's first two, which that row then overwrites.
         const bool directe = Destination.Cote == CoteGrilleFichier || j < Destination.Cote - 1;
-        uint16_t* const v = directe ? Destination.Debut + size_t(j) * Destination.Cote : ligne;
-        uint16_t apres[2] = {};
-        const bool debord = directe && Destination.Cote != CoteGrilleFichier && faite[j + 1];
-        if (debord) std::memcpy(apres, v + Destination.Cote, sizeof apres);
-        if (Ecarts(octets[t], v, D) != CoteGrilleFichier) LigneEndommagee();
-        if (debord) std::memcpy(v + Destination.Cote, apres, sizeof apres);
+        uint16_t* const valeurs = directe ? Destination.Debut + size_t(j) * Destination.Cote : ligne;
+        if (Ecarts(octets[j % 2], valeurs, D) != CoteGrilleFichier) LigneEndommagee();
         if (!directe && j < Destination.Cote)
             std::memcpy(Destination.Debut + size_t(j) * Destination.Cote, ligne, sizeof(uint16_t) * Destination.Cote);
-        faite[j] = true;
-    };
-    static_assert(CoteGrilleFichier >= Voies);
-    bool enCours[Voies];
-    for (int t = 0; t < Voies; ++t) enCours[t] = commencer(t);
-    while (enCours[0] && enCours[1] && enCours[2]) {
-        TroisLignes(l[0], l[1], l[2]);
-        for (int t = 0; t < Voies; ++t)
-            if (enCours[t] && !Rapide(l[t])) {
-                terminer(t);
-                enCours[t] = commencer(t);
-            }
+        D = suivant;
     }
-    // The last rows, one after the other.
-    for (int t = 0; t < Voies; ++t)
-        if (enCours[t]) terminer(t);
 }
 }  // namespace

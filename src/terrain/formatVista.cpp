@@ -26,12 +26,14 @@ const DecodeurDalle* DecodeurDe(JeuInstructions Jeu) {
     }
 }
 
-// The widest set this processor has, or the one the environment names when it can run it.
+// The set the environment names when the processor can run it; otherwise AVX2 when it has it, SSE2 if not.
+// The AVX-512 decoder is the AVX2 one in the wider encoding, measured no faster: it is there to be forced.
 const DecodeurDalle* DecodeurInitial() {
     if (const char* nom = std::getenv("CALCULATRICE_JEU_INSTRUCTIONS"))
         for (JeuInstructions jeu : JeuxDisponibles())
             if (std::strcmp(nom, NomJeu(jeu)) == 0) return DecodeurDe(jeu);
-    return DecodeurDe(JeuxDisponibles().back());
+    const DecodeurDalle* avx2 = DecodeurDe(JeuInstructions::AVX2);
+    return avx2 ? avx2 : DecodeurDe(JeuInstructions::SSE2);
 }
 
 std::atomic<const DecodeurDalle*> choisi{nullptr};

@@ -44,7 +44,7 @@ int DecompresserLigne(const uint8_t* Paquets, uint8_t* Octets, int L);
 // within D, or at a 259th value.
 int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D);
 
-// The instruction sets the decoder is built for; the widest one the processor has is used.
+// The instruction sets the decoder is built for; AVX2 is used when the processor has it, SSE2 otherwise.
 enum class JeuInstructions { SSE2, AVX2, AVX512 };
 // "sse2", "avx2", "avx512": the names the environment variable CALCULATRICE_JEU_INSTRUCTIONS takes to make
 // the decoder use that set from the start, when the processor has it.

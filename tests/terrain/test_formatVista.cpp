@@ -422,13 +422,15 @@ TEST(DecoderDalle, ChaqueJeuDInstructionsCommeLesRegles) {
     EXPECT_LT(valides, fichiers.size() * JeuxDisponibles().size());
 }
 
-// The environment variable chooses the set when the processor has it; otherwise the widest one is used.
+// The environment variable chooses the set when the processor has it; otherwise AVX2 when there, or SSE2.
 TEST(JeuInstructions, VariableDEnvironnement) {
     const std::vector<JeuInstructions> jeux = JeuxDisponibles();
     ASSERT_FALSE(jeux.empty());
     EXPECT_EQ(jeux.front(), JeuInstructions::SSE2);
     const char* nom = std::getenv("CALCULATRICE_JEU_INSTRUCTIONS");
-    JeuInstructions attendu = jeux.back();
+    JeuInstructions attendu = JeuInstructions::SSE2;
+    for (JeuInstructions jeu : jeux)
+        if (jeu == JeuInstructions::AVX2) attendu = jeu;
     for (JeuInstructions jeu : jeux)
         if (nom && std::string(nom) == NomJeu(jeu)) attendu = jeu;
     EXPECT_EQ(NomJeu(JeuEnCours()), std::string(NomJeu(attendu)));
