@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terrain/vue_carte.h"
+#include "carte/vue_carte.h"
 
 class TPays;
 class TTamponImport;
@@ -58,8 +58,7 @@ enum class StatutVerification {
 struct TResultatCavite {
     std::string Nom;
     StatutVerification Statut = StatutVerification::Echec;
-    std::string Erreur;    // the error column's text: the model's altitude minus Z, empty without a value
-    int32_t ValeurErreur = 0;
+    int32_t ValeurErreur = 0;  // the model's altitude minus Z, for a value
     int32_t Altitude = 0;  // the model's altitude, for a value
     // The point in the model's system after the offsets, once the conversion has succeeded.
     bool PointConnu = false;
@@ -77,6 +76,11 @@ struct TResultatCavite {
     // 100 m; the error it would then have.
     bool InversionXY = false;
     int32_t ErreurInversee = 0;
+
+    // Whether the row has an error value: from a tile file, or from the altitude 0 of a tile without one.
+    bool AValeur() const { return Statut == StatutVerification::Valeur || Statut == StatutVerification::DalleAbsente; }
+    // The error column's text: the value, empty without one.
+    std::string TexteErreur() const { return AValeur() ? std::to_string(ValeurErreur) : std::string(); }
 };
 
 // Checks every row on its own: a row that can't be checked gets no value, and the reason in its status.

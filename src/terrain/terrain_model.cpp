@@ -95,7 +95,7 @@ TPays::TPays(LecteurLignes&& lecteur) {
     Pas = entier();
     // A negative step would put the whole extent below the grid's origin, where no tile can be.
     if (Pas < 0) throw Erreur("Pas de grille négatif dans le fichier pays : " + std::to_string(Pas));
-    NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
+    NbColonnes = NbDallesSur(XMin, XMax, Pas);
 }
 
 TPays::~TPays() = default;
@@ -169,15 +169,12 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
             ParcourirDossier(D + SeparateurChemin + entree.Nom, NbLignes);
 }
 
-bool TPays::HorsPays(double X, double Y) const { return X < XMin || X > XMax || Y < YMin || Y > YMax; }
+bool TPays::HorsPays(double X, double Y) const { return Emprise().HorsPays(X, Y); }
 
-void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
-    GX = (X - XMin) / Pas;
-    GY = (Y - YMin) / Pas;
-}
+void TPays::VersGrille(double X, double Y, double& GX, double& GY) const { Emprise().VersGrille(X, Y, GX, GY); }
 
 int32_t TPays::CalculerNbLignes() {
-    CacheNbLignes_ = std::max<int32_t>(Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteCarre)), 1), 0);
+    CacheNbLignes_ = std::max<int32_t>(NbDallesSur(YMin, YMax, Pas), 0);
     CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
     return CacheNbLignes_;
 }

@@ -1,6 +1,7 @@
 #include "ui/principale.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -240,13 +241,7 @@ bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
     return QMainWindow::eventFilter(objet, evenement);
 }
 
-void TForm1::RapporterErreur(const char* message) noexcept {
-    try {
-        interaction_.RapportErreur(TexteRapport(message));
-    } catch (...) {
-        // Nothing more can be told.
-    }
-}
+void TForm1::RapporterErreur(const char* message) noexcept { RapporterEchec(interaction_, message); }
 
 // --- Coordinates: offsets, captions, mode ---
 
@@ -341,7 +336,7 @@ void TForm1::ChoisirPays() {
     Gerer([this] { Button1Click(); });
     if (numeroPays_ == avant) return;
     pointInterroge_.reset();
-    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
+    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get(), NomPays()); });
 }
 
 void TForm1::Button1Click() {
@@ -453,12 +448,14 @@ void TForm1::VerifierListe() {
     for (int ligne = 1; ligne < Liste_Cavite->rowCount(); ++ligne) {
         const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
         const TResultatCavite& r = ResultatsListe[static_cast<size_t>(ligne - 1)];
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.TexteErreur()));
         // Why the row got its value, except for a row that holds nothing.
         Liste_Cavite->DefinirBulle(4, ligne, l.Vide() ? QString() : QString::fromStdString(Explication(r)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
-    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe))));
+    const QString resume = QString::fromStdString(TexteResume(Resumer(LignesListe, ResultatsListe)));
+    Resume_liste->DefinirTexte(resume);
+    if (carte_) carte_->DefinirResume(resume);
     statusBar()->show();
 }
 
@@ -474,8 +471,20 @@ void TForm1::Carte1Click() {
             CY->setText(QString::number(static_cast<qint64>(Y)));
             return true;
         };
+        // A click on a cave selects its row and types the cave's own coordinates, as the list holds them:
+        // in the points' system, which the point query reads in either mode.
+        carte_->ChoisirCavite = [this](int cavite) {
+            const int ligne = cavite + 1;
+            if (ligne >= Liste_Cavite->rowCount()) return false;
+            Liste_Cavite->setCurrentCell(ligne, 0);
+            Liste_Cavite->selectRow(ligne);
+            CX->setText(Liste_Cavite->Cellule(1, ligne).trimmed());
+            CY->setText(Liste_Cavite->Cellule(2, ligne).trimmed());
+            return true;
+        };
         carte_->DefinirCavites(CavitesCarte());
-        carte_->DefinirPays(Pays.get());
+        carte_->DefinirResume(Resume_liste->Complet());
+        carte_->DefinirPays(Pays.get(), NomPays());
         carte_->DefinirPoint(pointInterroge_);
         carte_->PlacerACote(*this);
     }
@@ -484,9 +493,6 @@ void TForm1::Carte1Click() {
     carte_->activateWindow();
 }
 
-std::vector<CaviteCarte> TForm1::CavitesCarte() const {
-    std::vector<CaviteCarte> cavites;
-    for (const TResultatCavite& r : ResultatsListe)
-        cavites.push_back({r.Nom, r.PointConnu, r.XModele, r.YModele, r.Erreur});
-    return cavites;
-}
+std::vector<CaviteCarte> TForm1::CavitesCarte() const { return ::CavitesCarte(ResultatsListe); }
+
+QString TForm1::NomPays() const { return Pays ? QFileInfo(Choix_pays.FileName).completeBaseName() : QString(); }
