@@ -37,10 +37,13 @@ struct TGeometriePays : TEmprise {
 
     // The geometry of a country's values, for views of the whole grid (the map, the builder's checks).
     // Overflow policy: an extent whose tile counts can't be worked out, or one without a tile, or one of
-    // more than MaxDalles tiles, has no tiles at all (0 columns and 0 rows); the extent and step stay.
+    // more than MaxDalles tiles, has no tiles at all (0 columns and 0 rows); so has an extent whose maximum
+    // lies below its minimum, where the scan's truncating division may still count a row but no point lies
+    // inside. The extent and step stay as given.
     static TGeometriePays SansDebordement(const TEmprise& emprise) noexcept {
         TGeometriePays g;
         static_cast<TEmprise&>(g) = emprise;
+        if (emprise.XMax < emprise.XMin || emprise.YMax < emprise.YMin) return g;
         try {
             const int32_t colonnes = NbDallesSur(emprise.XMin, emprise.XMax, emprise.Pas);
             const int32_t lignes = NbDallesSur(emprise.YMin, emprise.YMax, emprise.Pas);

@@ -47,9 +47,28 @@ QRectF Rect(const CadreEcran& c) { return QRectF(QPointF(c.X0, c.Y0), QPointF(c.
 
 const QColor FondCarte(226, 231, 236);
 const QColor BleuPoint(0, 70, 220);
-const QBrush& Hachures() {
-    static const QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
+// The hatches of a tile without a file, symboles times their screen spacing.
+QBrush Hachures(double symboles) {
+    QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
+    if (symboles != 1) hachures.setTransform(QTransform::fromScale(symboles, symboles));
     return hachures;
+}
+
+// A cave's dot around centre: filled inside the country, hollow on its border for a cave outside it.
+void DessinerPastille(QPainter& peintre, QPointF centre, StatutCavite statut, bool horsPays, double s) {
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
+    if (horsPays) {
+        peintre.setBrush(Qt::NoBrush);
+        peintre.setPen(QPen(Qt::white, 4 * s));
+        peintre.drawEllipse(centre, RayonPastille * s, RayonPastille * s);
+        peintre.setPen(QPen(couleur, 2 * s));
+        peintre.drawEllipse(centre, RayonPastille * s, RayonPastille * s);
+    } else {
+        peintre.setPen(QPen(Qt::white, 1.5 * s));
+        peintre.setBrush(couleur);
+        peintre.drawEllipse(centre, (RayonPastille - 0.5) * s, (RayonPastille - 0.5) * s);
+    }
 }
 
 // A cave's name, black on a white halo so that it reads over any relief.
@@ -61,12 +80,12 @@ void TexteDetoure(QPainter& peintre, const QRectF& boite, const QString& texte) 
     peintre.drawText(boite, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texte);
 }
 
-void DessinerCroix(QPainter& peintre, QPointF centre) {
+void DessinerCroix(QPainter& peintre, QPointF centre, double s) {
     peintre.setRenderHint(QPainter::Antialiasing, true);
-    for (const QPen& stylo : {QPen(Qt::white, 4), QPen(BleuPoint, 2)}) {
+    for (const QPen& stylo : {QPen(Qt::white, 4 * s), QPen(BleuPoint, 2 * s)}) {
         peintre.setPen(stylo);
-        peintre.drawLine(centre + QPointF(-8, 0), centre + QPointF(8, 0));
-        peintre.drawLine(centre + QPointF(0, -8), centre + QPointF(0, 8));
+        peintre.drawLine(centre + QPointF(-8 * s, 0), centre + QPointF(8 * s, 0));
+        peintre.drawLine(centre + QPointF(0, -8 * s), centre + QPointF(0, 8 * s));
     }
 }
 
@@ -117,9 +136,9 @@ void TVueTerrain::paintEvent(QPaintEvent*) {
     peintre.drawImage(0, 0, terrain_);
 }
 
-void TVueTerrain::Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille) {
-    DessinerTerrain(peintre, vue, taille);
-    DessinerSurcouche(peintre, vue);
+void TVueTerrain::Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
+    DessinerTerrain(peintre, vue, taille, symboles);
+    DessinerSurcouche(peintre, vue, symboles);
 }
 
 const QImage& TVueTerrain::Niveau(double reduction) {
@@ -139,7 +158,7 @@ const QImage& TVueTerrain::Niveau(double reduction) {
     return niveaux_[k];
 }
 
-void TVueTerrain::DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille) {
+void TVueTerrain::DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
     const QRectF surface(QPointF(0, 0), QSizeF(taille));
     peintre.fillRect(surface, FondCarte);
     TApercu* apercu = scene_.Apercu;
@@ -164,7 +183,7 @@ void TVueTerrain::DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize
         }
         if (DetailVisible(vue, apercu->Facteur(), apercu->Termine())) DessinerDetail(peintre, vue);
     }
-    DessinerGrille(peintre, vue, taille);
+    DessinerGrille(peintre, vue, taille, symboles);
 }
 
 const QImage* TVueTerrain::ImageDetail(int colonne, int ligne) {
@@ -194,16 +213,17 @@ void TVueTerrain::DessinerDetail(QPainter& peintre, const TVueCarte& vue) {
         }
 }
 
-void TVueTerrain::DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille) {
+void TVueTerrain::DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
     const TApercu* apercu = scene_.Apercu;
     const TGeometriePays& g = apercu->Geometrie();
     peintre.setRenderHint(QPainter::Antialiasing, false);
+    const QBrush hachures = Hachures(symboles);
     const PlageDalles p = DallesVisibles(vue, g);
     for (int r = p.R0; r <= p.R1; ++r)
         for (int c = p.C0; c <= p.C1; ++c) {
             const QRectF dalle = Rect(CadreDalle(vue, c, r));
             switch (apercu->Etat(c, r)) {
-            case EtatDalle::Absente: peintre.fillRect(dalle, Hachures()); break;
+            case EtatDalle::Absente: peintre.fillRect(dalle, hachures); break;
             case EtatDalle::Echouee: DessinerDalleEchouee(peintre, dalle); break;
             case EtatDalle::EnAttente:
             case EtatDalle::Lue: break;
@@ -222,7 +242,7 @@ void TVueTerrain::DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize 
             peintre.fillRect(QRectF(tout.left(), std::floor(vue.EcranY(r * Cote - 0.5)), tout.width(), 1), bord);
     }
     // The country's extent.
-    peintre.setPen(QPen(QColor(40, 40, 40), 1.5));
+    peintre.setPen(QPen(QColor(40, 40, 40), 1.5 * symboles));
     peintre.setBrush(Qt::NoBrush);
     peintre.drawRect(Rect(VersEcran(vue, 0, 0, g.VersGX(g.XMax), g.VersGY(g.YMax))));
 }
@@ -233,31 +253,23 @@ const QPixmap& TVueTerrain::Pastille(StatutCavite statut, bool horsPays) {
     pastille = QPixmap(TaillePastille, TaillePastille);
     pastille.fill(Qt::transparent);
     QPainter peintre(&pastille);
-    peintre.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF centre(TaillePastille / 2.0, TaillePastille / 2.0);
-    const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
-    if (horsPays) {
-        // Hollow: the cave lies outside the country, drawn on its border.
-        peintre.setPen(QPen(Qt::white, 4));
-        peintre.drawEllipse(centre, RayonPastille, RayonPastille);
-        peintre.setPen(QPen(couleur, 2));
-        peintre.drawEllipse(centre, RayonPastille, RayonPastille);
-    } else {
-        peintre.setPen(QPen(Qt::white, 1.5));
-        peintre.setBrush(couleur);
-        peintre.drawEllipse(centre, RayonPastille - 0.5, RayonPastille - 0.5);
-    }
+    DessinerPastille(peintre, QPointF(TaillePastille / 2.0, TaillePastille / 2.0), statut, horsPays, 1);
     return pastille;
 }
 
-void TVueTerrain::DessinerSurcouche(QPainter& peintre, const TVueCarte& vue) {
+void TVueTerrain::DessinerSurcouche(QPainter& peintre, const TVueCarte& vue, double symboles) {
     if (!scene_.Apercu) return;
-    const QRectF zone = QRectF(0, 0, vue.Largeur, vue.Hauteur).adjusted(-TaillePastille, -TaillePastille,
-                                                                          TaillePastille, TaillePastille);
+    const double marge = TaillePastille * symboles;
+    const QRectF zone = QRectF(0, 0, vue.Largeur, vue.Hauteur).adjusted(-marge, -marge, marge, marge);
     const QPointF demi(TaillePastille / 2.0, TaillePastille / 2.0);
     for (const PlaceCavite& place : scene_.Places) {
         const QPointF centre(vue.EcranX(place.GX), vue.EcranY(place.GY));
-        if (zone.contains(centre)) peintre.drawPixmap(centre - demi, Pastille(place.Statut, place.HorsPays));
+        if (!zone.contains(centre)) continue;
+        // On screen the dots are copied from a pixmap drawn once, many times faster for thousands of caves.
+        if (symboles == 1)
+            peintre.drawPixmap(centre - demi, Pastille(place.Statut, place.HorsPays));
+        else
+            DessinerPastille(peintre, centre, place.Statut, place.HorsPays, symboles);
     }
     // The names that fit beside their dots.
     const QFontMetricsF mesure(peintre.font());
@@ -268,16 +280,17 @@ void TVueTerrain::DessinerSurcouche(QPainter& peintre, const TVueCarte& vue) {
         return noms[n];
     };
     const double hauteur = mesure.height();
+    const double rayon = RayonPastille * symboles;
     const std::vector<size_t> affiches = NomsAffiches(
-        scene_.Places, vue, [&](size_t n) { return mesure.horizontalAdvance(nom(n)) + 2; }, hauteur, RayonPastille);
+        scene_.Places, vue, [&](size_t n) { return mesure.horizontalAdvance(nom(n)) + 2; }, hauteur, rayon);
     peintre.setRenderHint(QPainter::Antialiasing, true);
     for (size_t n : affiches)
-        TexteDetoure(peintre, Rect(CadreNom(vue, scene_.Places[n], mesure.horizontalAdvance(nom(n)) + 2, hauteur,
-                                            RayonPastille)),
+        TexteDetoure(peintre, Rect(CadreNom(vue, scene_.Places[n], mesure.horizontalAdvance(nom(n)) + 2, hauteur, rayon)),
                      nom(n));
     if (const auto& point = scene_.Point) {
         const TGeometriePays& g = scene_.Apercu->Geometrie();
-        DessinerCroix(peintre, QPointF(vue.EcranX(g.VersGX(point->first)), vue.EcranY(g.VersGY(point->second))));
+        DessinerCroix(peintre, QPointF(vue.EcranX(g.VersGX(point->first)), vue.EcranY(g.VersGY(point->second))),
+                      symboles);
     }
 }
 
@@ -730,7 +743,8 @@ void TCarte::DessinerRapport(QPainter& peintre, QSize carte) {
     vue.Echelle *= agrandissement;
     peintre.save();
     peintre.setClipRect(QRect(QPoint(0, 0), carte));
-    Vue->Dessiner(peintre, vue, carte);
+    // Symbols and names grow with the text, so that they keep their size against it on paper.
+    Vue->Dessiner(peintre, vue, carte, TaillePolice(carte.width()) / double(TaillePolice(Vue->width())));
     peintre.restore();
     if (!apercu_) return;
     const TGeometriePays& g = apercu_->Geometrie();
@@ -758,13 +772,14 @@ void TCarte::DessinerRapport(QPainter& peintre, QSize carte) {
                                      mesure.height()),
                      QString::number(qint64(Y)));
     }
-    // The scale bar, bottom left, on a white box: solid black, its length in metres written above it.
+    // The scale bar, bottom right (the grid's labels run along the top and left edges), on a white box: solid black, its length in metres written above it.
     const BarreEchelle barre = ChoisirBarre(metresParPixel, carte.width() / 4.0);
     if (barre.Pixels > 0) {
         const QString texte = QString::fromStdString(TexteLongueur(barre.Metres));
         const double epaisseur = std::max(3.0, police / 3.0);
-        const QRectF boite(police * 0.5, carte.height() - police * 0.5 - mesure.height() - epaisseur - police * 0.9,
-                           std::max(barre.Pixels, mesure.horizontalAdvance(texte)) + police,
+        const double largeurBoite = std::max(barre.Pixels, mesure.horizontalAdvance(texte)) + police;
+        const QRectF boite(carte.width() - police * 0.5 - largeurBoite,
+                           carte.height() - police * 0.5 - mesure.height() - epaisseur - police * 0.9, largeurBoite,
                            mesure.height() + epaisseur + police * 0.9);
         peintre.setRenderHint(QPainter::Antialiasing, false);
         peintre.fillRect(boite, Qt::white);
@@ -783,11 +798,10 @@ void TCarte::DessinerRapport(QPainter& peintre, QSize carte) {
 
 void TCarte::EnregistrerImage() {
     Gerer([this] {
-        if (dossierImage_.isEmpty()) {
-            // The user's pictures folder, else the home folder: never the program's own or the demo's.
-            dossierImage_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-            if (dossierImage_.isEmpty() || !QFileInfo(dossierImage_).isDir()) dossierImage_ = QDir::homePath();
-        }
+        // The user's pictures folder, else the home folder: never the program's own or the demo's.
+        QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (images.isEmpty() || !QFileInfo(images).isDir()) images = QDir::homePath();
+        if (dossierImage_.isEmpty()) dossierImage_ = images;
         QString depart = dossierImage_ + QStringLiteral("/carte.png");
         // Offered again after a failure, until the image is saved or the user gives up.
         for (;;) {
@@ -829,9 +843,12 @@ void TCarte::EnregistrerImage() {
             }
             const QFileInfo dossier(QFileInfo(*fichier).absolutePath());
             QString message = QStringLiteral("Impossible d'enregistrer l'image %1").arg(*fichier);
-            if (dossier.isDir() && !dossier.isWritable())
+            if (dossier.isDir() && !dossier.isWritable()) {
                 message += QStringLiteral(" : le dossier %1 est en lecture seule ; choisissez-en un autre")
                                .arg(QDir::toNativeSeparators(dossier.absoluteFilePath()));
+                // Offered again in the user's own folder rather than in the one that refused it.
+                depart = images + QLatin1Char('/') + QFileInfo(*fichier).fileName();
+            }
             RapporterEchec(interaction_, message.toStdString());
         }
     });

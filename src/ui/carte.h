@@ -48,8 +48,9 @@ public:
     void Invalider();
     // Shows the whole country.
     void Ajuster();
-    // Draws the scene through the view into a surface of that size (the screen, or a report image).
-    void Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille);
+    // Draws the scene through the view into a surface of that size (the screen, or a report image), the
+    // dots, names, crosses and hatches symboles times their screen size.
+    void Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles = 1);
 
 signals:
     // The mouse is over the screen point (px, py) of the view, at globale on the screen.
@@ -68,10 +69,10 @@ protected:
     void leaveEvent(QEvent* evenement) override;
 
 private:
-    void DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille);
+    void DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles);
     void DessinerDetail(QPainter& peintre, const TVueCarte& vue);
-    void DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille);
-    void DessinerSurcouche(QPainter& peintre, const TVueCarte& vue);
+    void DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles);
+    void DessinerSurcouche(QPainter& peintre, const TVueCarte& vue, double symboles);
     const QImage* ImageDetail(int colonne, int ligne);
     // The overview image for a view that draws reduction screen pixels per overview pixel.
     const QImage& Niveau(double reduction);

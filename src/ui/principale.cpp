@@ -1,6 +1,7 @@
 #include "ui/principale.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
@@ -495,4 +496,16 @@ void TForm1::Carte1Click() {
 
 std::vector<CaviteCarte> TForm1::CavitesCarte() const { return ::CavitesCarte(ResultatsListe); }
 
-QString TForm1::NomPays() const { return Pays ? QFileInfo(Choix_pays.FileName).completeBaseName() : QString(); }
+QString TForm1::NomPays() const {
+    if (!Pays) return QString();
+    // The name that the country file's [Country] section may give before its values, else the file's name.
+    QFile fichier(Choix_pays.FileName);
+    if (fichier.open(QIODevice::ReadOnly)) {
+        for (int n = 0; n < 8 && !fichier.atEnd(); ++n) {
+            const std::string ligne = fichier.readLine(4096).trimmed().toStdString();
+            if (ligne == "[Calculations]") break;
+            if (ligne.starts_with("Name=") && ligne.size() > 5) return QString::fromStdString(Cp1252VersUtf8(ligne.substr(5)));
+        }
+    }
+    return QFileInfo(Choix_pays.FileName).completeBaseName();
+}
