@@ -16,7 +16,7 @@ preparer_fuzz() {
           -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
           -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > /dev/null
     # shellcheck disable=SC2086
-    cmake --build "$build" --parallel "$(nproc)" --target graines_fuzz $cibles
+    cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target graines_fuzz $cibles
     rm -rf "$build/graines" && "$build/fuzz/graines_fuzz" "$build/graines"
     cp data/demo/grottes.txt "$build/graines/liste/"
     mkdir -p "$build/trouvailles" "$build/journaux"
