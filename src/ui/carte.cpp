@@ -271,22 +271,31 @@ void TVueTerrain::DessinerSurcouche(QPainter& peintre, const TVueCarte& vue, dou
         else
             DessinerPastille(peintre, centre, place.Statut, place.HorsPays, symboles);
     }
-    // The names that fit beside their dots.
+    // The names that fit beside their dots; their texts and widths are worked out once for a list and a font.
     const QFontMetricsF mesure(peintre.font());
-    std::vector<QString> noms(scene_.Places.size());
+    const QString police = peintre.font().key();
+    if (noms_.version != scene_.VersionCavites || noms_.police != police ||
+        noms_.textes.size() != scene_.Places.size()) {
+        noms_ = {scene_.VersionCavites, police, std::vector<QString>(scene_.Places.size()),
+                 std::vector<double>(scene_.Places.size(), -1)};
+    }
     auto nom = [&](size_t n) -> const QString& {
-        if (noms[n].isNull())
-            noms[n] = QString::fromStdString(scene_.Cavites[size_t(scene_.Places[n].Ligne)].Nom);
-        return noms[n];
+        if (noms_.largeurs[n] < 0) {
+            noms_.textes[n] = QString::fromStdString(scene_.Cavites[size_t(scene_.Places[n].Ligne)].Nom);
+            noms_.largeurs[n] = mesure.horizontalAdvance(noms_.textes[n]) + 2;
+        }
+        return noms_.textes[n];
+    };
+    auto largeur = [&](size_t n) {
+        nom(n);
+        return noms_.largeurs[n];
     };
     const double hauteur = mesure.height();
     const double rayon = RayonPastille * symboles;
-    const std::vector<size_t> affiches = NomsAffiches(
-        scene_.Places, vue, [&](size_t n) { return mesure.horizontalAdvance(nom(n)) + 2; }, hauteur, rayon);
+    const std::vector<size_t> affiches = NomsAffiches(scene_.Places, vue, largeur, hauteur, rayon);
     peintre.setRenderHint(QPainter::Antialiasing, true);
     for (size_t n : affiches)
-        TexteDetoure(peintre, Rect(CadreNom(vue, scene_.Places[n], mesure.horizontalAdvance(nom(n)) + 2, hauteur, rayon)),
-                     nom(n));
+        TexteDetoure(peintre, Rect(CadreNom(vue, scene_.Places[n], largeur(n), hauteur, rayon)), nom(n));
     if (const auto& point = scene_.Point) {
         const TGeometriePays& g = scene_.Apercu->Geometrie();
         DessinerCroix(peintre, QPointF(vue.EcranX(g.VersGX(point->first)), vue.EcranY(g.VersGY(point->second))),
@@ -537,6 +546,7 @@ void TCarte::DefinirPays(const TPays* pays, const QString& nom) {
     apercu_ = std::make_unique<TApercu>(*pays, reglages_.MaxPixelsApercu);
     scene_.Apercu = apercu_.get();
     scene_.Places = PlacerCavites(scene_.Cavites, apercu_->Geometrie());
+    ++scene_.VersionCavites;
     Vue->Ajuster();
     Etat->setText(QStringLiteral("Lecture des dalles ..."));
     Progression->setRange(0, std::max(apercu_->DallesAvecFichier(), 1));
@@ -571,6 +581,7 @@ void TCarte::AnnulerConstruction() { construction_->Annuler(); }
 
 void TCarte::DefinirCavites(std::vector<CaviteCarte> cavites) {
     scene_.Cavites = std::move(cavites);
+    ++scene_.VersionCavites;
     scene_.Places = apercu_ ? PlacerCavites(scene_.Cavites, apercu_->Geometrie()) : std::vector<PlaceCavite>();
     Vue->Invalider();
     Vue->update();

@@ -33,6 +33,7 @@ struct SceneCarte {
     std::vector<CaviteCarte> Cavites;
     std::vector<PlaceCavite> Places;
     std::optional<std::pair<double, double>> Point;  // model coordinates
+    int VersionCavites = 0;  // changes with every new list of caves
 };
 
 // The drawing surface: draws the scene it is given; the mouse and the keyboard move its view, and it tells
@@ -96,6 +97,14 @@ private:
     };
     std::list<ImageDalle> details_;
     std::vector<QImage> niveaux_;  // the overview image, then copies of half the size each
+    // The caves' names and their widths in a font, kept for the repaints of one list.
+    struct Noms {
+        int version = -1;
+        QString police;
+        std::vector<QString> textes;
+        std::vector<double> largeurs;
+    };
+    Noms noms_;
     static constexpr int TaillePastille = 14;
     QPixmap pastilles_[3][2];  // cave dots by status, inside the country or on its border
 };
