@@ -162,7 +162,7 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
         // A code outside the grid would stand for another tile of the country: not registered.
         if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
         DallePresente[k] = true;
-        CheminDalle[k] = D + SeparateurChemin + entree.Nom;
+        CheminDalle.Ecrire(k) = D + SeparateurChemin + entree.Nom;
     }
     for (const EntreeDossier& entree : entrees)
         if (entree.EstDossier && !entree.EstCache && !entree.EstSysteme)
@@ -184,7 +184,7 @@ int32_t TPays::CalculerNbLignes() {
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return nullptr;
     if (!DalleChargee[k]) {
-        Dalle[k] = std::make_unique<TCarre>(std::as_const(CheminDalle)[k]);
+        Dalle.Ecrire(k) = std::make_unique<TCarre>(CheminDalle[k]);
         DalleChargee[k] = true;
     }
     return Dalle[k].get();

@@ -54,9 +54,10 @@ class LecteurLignes;
 template <typename T>
 class TableDalles {
 public:
+    // Reads never grow the table: an entry not written yet reads as a default T.
     const T& operator[](size_t k) const { return k < entrees_.size() ? entrees_[k] : Defaut(); }
-    // The entry to read or write; the table grows up to it (k below MaxDalles).
-    T& operator[](size_t k) {
+    // The entry to write; the table grows up to it (k below MaxDalles).
+    T& Ecrire(size_t k) {
         if (k >= entrees_.size()) entrees_.resize(std::max(k + 1, std::min<size_t>(2 * entrees_.size(), MaxDalles)));
         return entrees_[k];
     }
