@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         return pays;
     };
     const std::unique_ptr<TPays> pays = nouveauPays();
-    const int32_t nbLignes = (pays->YMax - pays->YMin) / (pays->Pas * CoteCarre) + 1;
+    const int32_t nbLignes = pays->Geometrie().NbLignes;
     const int largeur = CoteCarre * pays->NbColonnes, hauteur = CoteCarre * nbLignes;
 
     // The tiles, and the raster they make.
