@@ -28,7 +28,7 @@ constexpr size_t TailleEntete = 6;
 // from (850000, 2500000): FAC01 damaged, FAB02 without a file, the others from a smooth relief.
 struct Environnement {
     DossierTemporaire dossier{"fuzz_liste"};
-    std::vector<std::string> systemes = PreparerConvertisseur(dossier.Chemin / "registre");
+    std::vector<std::string> systemes = PreparerConvertisseur(dossier.Chemin() / "registre");
     std::unique_ptr<TPays> pays;
     std::string definition;
     TTamponImport tampon;
@@ -44,7 +44,7 @@ struct Environnement {
                             static_cast<uint16_t>(200 + 300 * c + 150 * r + (i * 3 + j * 5) % 97);
                 std::vector<uint8_t> octets = EncoderDalle(valeurs);
                 if (c == 2 && r == 0) octets.resize(octets.size() - 300);
-                EcrireFichier((dossier.Chemin / NomDalle("F", c, r)).string(), octets);
+                EcrireFichier((dossier.Chemin() / NomDalle("F", c, r)).string(), octets);
             }
         DescriptionPays description;
         description.XMin = 850000;
@@ -55,7 +55,7 @@ struct Environnement {
         description.PrefixeDalles = "F";
         const std::vector<uint8_t> fichier = EncoderFichierPays(description);
         pays = std::make_unique<TPays>(std::span<const uint8_t>(fichier));
-        pays->DossierDalles = dossier.Chemin.string();
+        pays->DossierDalles = dossier.Chemin().string();
         pays->ChercherDalles();
         definition = Utf8VersCp1252(pays->Definition());
     }
