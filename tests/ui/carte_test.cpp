@@ -417,9 +417,8 @@ TEST_F(TestCarte, UnClicSurUneCaviteChoisitSaLigne) {
     form->activateWindow();
     carte.activateWindow();
     QCoreApplication::processEvents();
-    if (carte.isActiveWindow()) {
-        EXPECT_TRUE(carte.Vue->hasFocus());
-    }
+    EXPECT_TRUE(carte.isActiveWindow());
+    EXPECT_TRUE(carte.Vue->hasFocus());
     carte.Copier1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), carte.Etat->text());
 }
