@@ -346,8 +346,17 @@ void TVueTerrain::mouseReleaseEvent(QMouseEvent* evenement) {
     const bool clic = !glisse_;
     appui_.reset();
     glisse_ = false;
-    unsetCursor();
+    DefinirCurseurRepos(repos_);
     if (clic) emit Clique(evenement->position().x(), evenement->position().y());
+}
+
+void TVueTerrain::DefinirCurseurRepos(Qt::CursorShape curseur) {
+    repos_ = curseur;
+    if (glisse_) return;
+    if (curseur == Qt::ArrowCursor)
+        unsetCursor();
+    else
+        setCursor(curseur);
 }
 
 void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
@@ -461,10 +470,7 @@ TCarte::TCarte(Interaction& interaction, QWidget* parent)
                 QToolTip::showText(globale, bulle, Vue);
         });
     });
-    connect(Vue, &TVueTerrain::Clique, this, [this](double px, double py) {
-        Cliquer(px, py);
-        MontrerCurseur();
-    });
+    connect(Vue, &TVueTerrain::Clique, this, [this](double px, double py) { Cliquer(px, py); });
 
     Etat = new QLabel(this);
     Etat->setObjectName(QStringLiteral("Etat"));
@@ -521,10 +527,7 @@ void TCarte::changeEvent(QEvent* evenement) {
 
 void TCarte::MontrerCurseur() {
     // The busy arrow while the tiles are read: the window still answers, but the map is not complete.
-    if (EnConstruction())
-        Vue->setCursor(Qt::BusyCursor);
-    else
-        Vue->unsetCursor();
+    Vue->DefinirCurseurRepos(EnConstruction() ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 
 void TCarte::DefinirPays(const TPays* pays, const QString& nom) {

@@ -49,6 +49,8 @@ public:
     void Invalider();
     // Shows the whole country.
     void Ajuster();
+    // The cursor over the view when no drag is under way (busy while the overview is made).
+    void DefinirCurseurRepos(Qt::CursorShape curseur);
     // Draws the scene through the view into a surface of that size (the screen, or a report image), the
     // dots, names, crosses and hatches symboles times their screen size.
     void Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles = 1);
@@ -90,6 +92,7 @@ private:
     std::optional<QPoint> appui_;  // where the left button went down
     QPoint dernier_;
     bool glisse_ = false;
+    Qt::CursorShape repos_ = Qt::ArrowCursor;
     // Full-resolution images of tiles for the closest views, most recent first.
     struct ImageDalle {
         int colonne, ligne;

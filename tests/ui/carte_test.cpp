@@ -265,6 +265,12 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     carte.DefinirPays(form->Pays.get());
     EXPECT_TRUE(carte.EnConstruction());
     EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
+    // A drag shows the closed hand, then the busy cursor again.
+    Souris(carte.Vue, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseMove, QPointF(130, 110), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ClosedHandCursor);
+    Souris(carte.Vue, QEvent::MouseButtonRelease, QPointF(130, 110), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
     QCoreApplication::processEvents();
     EXPECT_FALSE(carte.Progression->isHidden());
     EXPECT_EQ(carte.Progression->value(), 1);
