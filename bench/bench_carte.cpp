@@ -22,9 +22,9 @@
 
 #include "dossier_temporaire.h"
 #include "interaction_test.h"
-#include "terrain/apercu.h"
+#include "carte/apercu.h"
+#include "carte/vue_carte.h"
 #include "terrain/terrain_model.h"
-#include "terrain/vue_carte.h"
 #include "dalle/ecriture_dalle.h"
 #include "ui/carte.h"
 
@@ -122,11 +122,11 @@ void Apercu(benchmark::State& etat, TPays* pays) {
         while (apercu.Etape()) {
         }
         crete = std::max(crete, tasCrete - base);
-        imageOctets = size_t(apercu.Largeur) * apercu.Hauteur * 4;
-        benchmark::DoNotOptimize(apercu.Altitudes.data());
+        imageOctets = size_t(apercu.Largeur()) * apercu.Hauteur() * 4;
+        benchmark::DoNotOptimize(apercu.Altitudes().data());
         etat.counters["dalles"] = apercu.DallesAvecFichier();
-        etat.counters["facteur"] = apercu.Facteur;
-        etat.counters["pixels"] = double(apercu.Largeur) * apercu.Hauteur;
+        etat.counters["facteur"] = apercu.Facteur();
+        etat.counters["pixels"] = double(apercu.Largeur()) * apercu.Hauteur();
     }
     etat.counters["Mo_apercu"] = apercuOctets / 1048576.0;
     etat.counters["Mo_image"] = imageOctets / 1048576.0;
@@ -140,7 +140,7 @@ void Image(benchmark::State& etat, TPays* pays) {
     TApercu apercu(*pays);
     while (apercu.Etape()) {
     }
-    std::vector<uint32_t> image(size_t(apercu.Largeur) * apercu.Hauteur);
+    std::vector<uint32_t> image(size_t(apercu.Largeur()) * apercu.Hauteur());
     for (auto _ : etat) {
         ImageApercu(apercu, image.data());
         benchmark::DoNotOptimize(image.data());
@@ -175,21 +175,21 @@ void BM_ApercuDemoGdal(benchmark::State& etat) {
         GDALDriver* pilote = GetGDALDriverManager()->GetDriverByName("GTiff");
         const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", "COMPRESS=DEFLATE", "PREDICTOR=2",
                                  nullptr};
-        std::unique_ptr<GDALDataset> sortie(pilote->Create(chemin.c_str(), apercu.Largeur, apercu.Hauteur, 1, GDT_UInt16,
+        std::unique_ptr<GDALDataset> sortie(pilote->Create(chemin.c_str(), apercu.Largeur(), apercu.Hauteur(), 1, GDT_UInt16,
                                                            const_cast<char**>(options)));
-        std::vector<uint16_t> nordEnHaut(apercu.Altitudes.size());
-        for (int v = 0; v < apercu.Hauteur; ++v)
-            std::copy_n(apercu.Altitudes.data() + size_t(v) * apercu.Largeur, apercu.Largeur,
-                        nordEnHaut.data() + size_t(apercu.Hauteur - 1 - v) * apercu.Largeur);
-        if (sortie->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, apercu.Largeur, apercu.Hauteur, nordEnHaut.data(),
-                                               apercu.Largeur, apercu.Hauteur, GDT_UInt16, 0, 0) != CE_None)
+        std::vector<uint16_t> nordEnHaut(apercu.Altitudes().size());
+        for (int v = 0; v < apercu.Hauteur(); ++v)
+            std::copy_n(apercu.Altitudes().data() + size_t(v) * apercu.Largeur(), apercu.Largeur(),
+                        nordEnHaut.data() + size_t(apercu.Hauteur() - 1 - v) * apercu.Largeur());
+        if (sortie->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, apercu.Largeur(), apercu.Hauteur(), nordEnHaut.data(),
+                                               apercu.Largeur(), apercu.Hauteur(), GDT_UInt16, 0, 0) != CE_None)
             etat.SkipWithError("écriture GDAL");
     }
-    std::vector<uint16_t> lu(apercu.Altitudes.size());
+    std::vector<uint16_t> lu(apercu.Altitudes().size());
     for (auto _ : etat) {
         std::unique_ptr<GDALDataset> source(GDALDataset::Open(chemin.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-        if (source->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, apercu.Largeur, apercu.Hauteur, lu.data(), apercu.Largeur,
-                                               apercu.Hauteur, GDT_UInt16, 0, 0) != CE_None)
+        if (source->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, apercu.Largeur(), apercu.Hauteur(), lu.data(), apercu.Largeur(),
+                                               apercu.Hauteur(), GDT_UInt16, 0, 0) != CE_None)
             etat.SkipWithError("lecture GDAL");
         benchmark::DoNotOptimize(lu.data());
     }
@@ -213,8 +213,8 @@ struct Fenetre {
         for (int n = 0; n < 1000; ++n)
             cavites.push_back({"Cavité " + std::to_string(n), true,
                                pays->XMin + double(hasard() % 1000) / 1000 * (pays->XMax - pays->XMin),
-                               pays->YMin + double(hasard() % 1000) / 1000 * (pays->YMax - pays->YMin),
-                               std::to_string(int(hasard() % 300) - 150)});
+                               pays->YMin + double(hasard() % 1000) / 1000 * (pays->YMax - pays->YMin), true,
+                               int(hasard() % 300) - 150});
         carte.DefinirCavites(cavites);
         carte.DefinirPoint(std::pair(pays->XMin + 0.5 * (pays->XMax - pays->XMin), pays->YMin + 0.5 * (pays->YMax - pays->YMin)));
         carte.Vue->repaint();
@@ -255,7 +255,7 @@ void Survol(benchmark::State& etat, TPays* pays) {
 void Deplacement(benchmark::State& etat, TPays* pays, double echelle) {
     if (!pays) return etat.SkipWithError("pays introuvable");
     Fenetre f(pays);
-    TVueCarte& vue = f.carte.Vue->Vue;
+    TVueCarte& vue = f.carte.Vue->Vue();
     if (echelle > 0) vue.Zoomer(echelle / vue.Echelle, vue.Largeur / 2.0, vue.Hauteur / 2.0);
     int n = 0;
     for (auto _ : etat) {
@@ -280,6 +280,24 @@ BENCHMARK(BM_DeplacementDemoPres)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Survol2000Dalles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Deplacement2000Dalles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Deplacement2000DallesPres)->Unit(benchmark::kMicrosecond);
+
+// The report image at 4000 pixels wide, the demo's whole view with its 1000 caves, and that image written
+// as PNG, as "Enregistrer l'image ..." does.
+void BM_ImageRapport4000Demo(benchmark::State& etat) {
+    TPays* pays = PaysDemo();
+    if (!pays) return etat.SkipWithError("pays de démonstration introuvable (scripts/creer_demo.sh)");
+    Fenetre f(pays);
+    f.carte.DefinirResume(QStringLiteral("1000 cavités : 700 à 100 m près, 300 au-delà, 0 sans valeur."));
+    DossierTemporaire dossier;
+    const QString fichier = QString::fromStdString((dossier.Chemin() / "rapport.png").string());
+    for (auto _ : etat) {
+        const QImage image = f.carte.ImageRapport(4000);
+        if (!image.save(fichier, "PNG")) etat.SkipWithError("écriture PNG");
+        etat.counters["largeur"] = image.width();
+        etat.counters["hauteur"] = image.height();
+    }
+}
+BENCHMARK(BM_ImageRapport4000Demo)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {

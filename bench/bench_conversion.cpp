@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "coordinates/kartoza_api.h"
+#include "dossier_temporaire.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ BENCHMARK(BM_Conversion1000Points)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The system list written by the library lives in a folder of the benchmark's own.
-    char modele[] = "/tmp/bench_conversion.XXXXXX";
-    const char* dossier = mkdtemp(modele);
-    if (dossier == nullptr) return 1;
-    setenv("XDG_CONFIG_HOME", dossier, 1);
+    const DossierTemporaire temporaire("bench_conversion");
+    const std::string dossier = temporaire.Chemin().string();
+    setenv("XDG_CONFIG_HOME", dossier.c_str(), 1);
     std::string liste = std::string(KARTOZA_LISTE);
     bool charge = InitRegistre("kartoza", liste.c_str()) == 0 && ChargeRegistre("kartoza") == 0;
     if (charge) {
@@ -50,7 +50,5 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "InitRegistre/ChargeRegistre en échec\n");
     }
-    std::error_code erreur;
-    std::filesystem::remove_all(dossier, erreur);
     return charge ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "dossier_temporaire.h"
 #include "platform/fichiers.h"
 #include "runtime/entiers.h"
 #include "terrain/decodage_parallele.h"
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
         return pays;
     };
     const std::unique_ptr<TPays> pays = nouveauPays();
-    const int32_t nbLignes = (pays->YMax - pays->YMin) / (pays->Pas * CoteCarre) + 1;
+    const int32_t nbLignes = pays->Geometrie().NbLignes;
     const int largeur = CoteCarre * pays->NbColonnes, hauteur = CoteCarre * nbLignes;
 
     // The tiles, and the raster they make.
@@ -212,9 +213,8 @@ int main(int argc, char** argv) {
     if (dalles.empty()) Echec("aucune dalle dans " + dossierDalles);
     const int n = static_cast<int>(dalles.size());
 
-    char modele[] = "/tmp/bench-terrain-reel-XXXXXX";
-    if (!::mkdtemp(modele)) Echec("mkdtemp");
-    const fs::path temporaire = modele;
+    const DossierTemporaire dossierTemporaire("bench-terrain-reel");
+    const fs::path& temporaire = dossierTemporaire.Chemin();
     const std::string deflate = (temporaire / "deflate.tif").string(), brut = (temporaire / "brut.tif").string();
     EcrireGeoTiff(deflate, raster, largeur, hauteur, *pays, true);
     EcrireGeoTiff(brut, raster, largeur, hauteur, *pays, false);
@@ -437,7 +437,5 @@ int main(int argc, char** argv) {
     std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
                 tProcheP / tProche1, tBilP / tBil1);
 
-    std::error_code inutile;
-    fs::remove_all(temporaire, inutile);
     return 0;
 }

@@ -1,4 +1,4 @@
-// What several fuzz targets share without Qt: a temporary folder removed at exit, and the conversion
+// What several fuzz targets share without Qt: the tests' temporary folder, removed at exit, and the conversion
 // library's entry points, compiled into the target from the library's own source and set up on its list
 // of systems with a registry of their own.
 #pragma once
@@ -11,21 +11,7 @@
 #include <vector>
 
 #include "coordinates/kartoza_api.h"
-
-struct DossierTemporaire {
-    std::filesystem::path Chemin;
-    explicit DossierTemporaire(const std::string& nom) {
-        std::string modele = (std::filesystem::temp_directory_path() / (nom + ".XXXXXX")).string();
-        if (!mkdtemp(modele.data())) std::abort();
-        Chemin = modele;
-    }
-    ~DossierTemporaire() {
-        std::error_code ignore;
-        std::filesystem::remove_all(Chemin, ignore);
-    }
-    DossierTemporaire(const DossierTemporaire&) = delete;
-    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-};
+#include "dossier_temporaire.h"
 
 #ifdef KARTOZA_LISTE
 #include "systemes.h"

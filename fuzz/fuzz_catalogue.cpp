@@ -24,18 +24,25 @@
 #include "runtime/erreurs.h"
 
 namespace {
+// The registry's folder, removed at exit; the rest of the environment is never destroyed, since the
+// dialog and the application can't be torn down after main.
+DossierTemporaire& Registre() {
+    static DossierTemporaire registre{"fuzz_catalogue"};
+    return registre;
+}
+
 struct Environnement {
     ApplicationFuzz application;
-    DossierTemporaire registre{"fuzz_catalogue"};
+    DossierTemporaire& registre = Registre();
     InteractionMuette interaction;
     TChoix_projection dialogue{interaction, nullptr, "/nonexistent"};
     std::string fichier, section;
     Environnement() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(registre.Chemin.string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(registre.Chemin().string()));
         // The key's section line as the registry layer writes it.
         if (!CleRegistre::Ecrire(OrganisationConvertisseur, ApplicationConvertisseur, GroupeConvertisseur, {{"A", "B"}}))
             std::abort();
-        fichier = (registre.Chemin / OrganisationConvertisseur / (std::string(ApplicationConvertisseur) + ".conf")).string();
+        fichier = (registre.Chemin() / OrganisationConvertisseur / (std::string(ApplicationConvertisseur) + ".conf")).string();
         std::ifstream lu(fichier, std::ios::binary);
         std::getline(lu, section);
         if (section.empty() || section[0] != '[') std::abort();

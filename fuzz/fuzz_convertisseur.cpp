@@ -22,7 +22,7 @@ constexpr size_t TailleConversion = 20;
 
 struct Environnement {
     DossierTemporaire dossier{"fuzz_convertisseur"};
-    std::vector<std::string> systemes = PreparerConvertisseur(dossier.Chemin);
+    std::vector<std::string> systemes = PreparerConvertisseur(dossier.Chemin());
     // The demo country's own system, as the program names it.
     std::string modele = Utf8VersCp1252(
         "!DEM=Lambert II étendu,4,NTF,-1,6378249.2,6356515.00,46.8d,45.898918889d,47.696014444d,2.337229167d,"

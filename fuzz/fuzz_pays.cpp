@@ -25,7 +25,7 @@ constexpr size_t TaillePoint = 11, NbPoints = 3;
 struct Arbre {
     DossierTemporaire dossier{"fuzz_pays"};
     Arbre() {
-        const fs::path racine = dossier.Chemin;
+        const fs::path racine = dossier.Chemin();
         fs::create_directories(racine / "sous" / "profond");
         fs::create_directories(racine / ".cache");
         fs::create_directories(racine / "TAC02.dem");
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
             (void)pays.Definition();
         } catch (const Erreur&) {
         }
-        pays.DossierDalles = arbre.dossier.Chemin.string();
+        pays.DossierDalles = arbre.dossier.Chemin().string();
         pays.ChercherDalles();
         for (size_t p = taille - points; p < taille; p += TaillePoint) {
             const Point point = LirePoint(donnees + p, pays);

@@ -22,7 +22,6 @@ dossier=$(cd "$dossier" && pwd)
 source scripts/fuzz-commun.sh
 build=build-campagne
 couverture=build-campagne-couverture
-cibles=${CAMPAGNE_CIBLES:-$cibles}
 par_processus=$(( (executions + coeurs - 1) / coeurs ))
 
 configurer() {  # folder, extra compiler flags
@@ -30,11 +29,12 @@ configurer() {  # folder, extra compiler flags
           -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
           -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" \
           -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > /dev/null
-    # shellcheck disable=SC2086
-    cmake --build "$1" --parallel "$coeurs" --target graines_fuzz $cibles > "$dossier/construction.log"
+    cmake --build "$1" --parallel "$coeurs" --target cibles_fuzz > "$dossier/construction.log"
 }
 
 configurer "$build" ""
+cibles_configurees "$build"
+cibles=${CAMPAGNE_CIBLES:-$cibles}
 rm -rf "$dossier/graines" && "$build/fuzz/graines_fuzz" "$dossier/graines"
 mkdir -p "$dossier/trouvailles"
 # The targets' temporary folders (the tile tree, the registry file written at every run) in memory: on a

@@ -97,6 +97,14 @@ touches "Calcul d'altitude" alt+f c
 fenetre "Carte du pays" > /dev/null
 sleep 2
 capture carte
+# The report image of that view, saved from the map's own menu.
+touches "Carte du pays" ctrl+s
+fenetre "Enregistrer l'image" > /dev/null
+touches "Enregistrer l'image" ctrl+a
+saisir "Enregistrer l'image" "$sortie/carte-rapport.png"
+touches "Enregistrer l'image" Return
+sleep 1.5
+echo "captures_guide : carte-rapport.png"
 touches "Carte du pays" ctrl+w
 sleep 0.3
 

@@ -3,7 +3,9 @@
 # targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/, writes the
 # seed corpora, and runs one target; a finding fails the run and leaves its input in build-fuzz/trouvailles/.
 build="build-fuzz"
-cibles=$(sed -n 's/^ *ajouter_cible_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+# The targets, as CMake lists them in the build (set by preparer_fuzz, or cibles_configurees).
+cibles=""
+cibles_configurees() { cibles=$(cat "$1/fuzz/cibles.txt"); }
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -15,8 +17,8 @@ preparer_fuzz() {
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
           -DCALCULATRICE_FUZZ=ON -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF > /dev/null
-    # shellcheck disable=SC2086
-    cmake --build "$build" --parallel "$(nproc)" --target graines_fuzz $cibles
+    cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target cibles_fuzz
+    cibles_configurees "$build"
     rm -rf "$build/graines" && "$build/fuzz/graines_fuzz" "$build/graines"
     cp data/demo/grottes.txt "$build/graines/liste/"
     mkdir -p "$build/trouvailles" "$build/journaux"

@@ -5,7 +5,7 @@
 # and SANS_FUZZ=1 skip those stages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 120

@@ -12,7 +12,7 @@ proj_version=9.1.1
 sqlite_version=3.40.1
 gtest_version=1.12.1
 recette=1        # raised whenever a build recipe below changes
-jobs=${JOBS:-8}
+jobs=${JOBS:-$(nproc)}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/calculatrice/windows-i686-qt$qt_version-proj$proj_version-sqlite$sqlite_version-gtest$gtest_version
 prefix=$cache/prefix

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
-jobs=${JOBS:-8}
+jobs=${JOBS:-$(nproc)}
 build=$racine/${BUILD_DIR:-build-windows}
 
 prefix=$(bash scripts/windows-toolchain.sh | tail -1)

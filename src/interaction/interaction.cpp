@@ -128,12 +128,16 @@ std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* pare
     dialogue.setFileMode(QFileDialog::AnyFile);
     // The filter's extension added to a name typed without it before the dialog asks about replacing a
     // file, so that no file is replaced unasked.
-    const qsizetype etoile = filtre.indexOf(QStringLiteral("*."));
-    if (etoile >= 0) {
+    // With several filters, the one selected gives the extension.
+    const auto suffixe = [&dialogue](const QString& filtreChoisi) {
+        const qsizetype etoile = filtreChoisi.indexOf(QStringLiteral("*."));
+        if (etoile < 0) return;
         qsizetype fin = etoile + 2;
-        while (fin < filtre.size() && filtre[fin].isLetterOrNumber()) ++fin;
-        dialogue.setDefaultSuffix(filtre.mid(etoile + 2, fin - etoile - 2));
-    }
+        while (fin < filtreChoisi.size() && filtreChoisi[fin].isLetterOrNumber()) ++fin;
+        dialogue.setDefaultSuffix(filtreChoisi.mid(etoile + 2, fin - etoile - 2));
+    };
+    suffixe(filtre);
+    QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, suffixe);
     return Choisir(dialogue);
 }
 
@@ -152,6 +156,14 @@ int LargeurPourTitre(const QString& titre, const QFont& police) {
     QFont gras = police;
     gras.setBold(true);
     return QFontMetrics(gras).horizontalAdvance(titre) + MargeTitre;
+}
+
+void RapporterEchec(Interaction& interaction, std::string_view message) noexcept {
+    try {
+        interaction.RapportErreur(TexteRapport(message));
+    } catch (...) {
+        // Nothing more can be told.
+    }
 }
 
 QString TexteRapport(std::string_view message) {

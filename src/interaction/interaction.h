@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 #include <string_view>
 
@@ -51,6 +52,22 @@ int LargeurPourTitre(const QString& titre, const QFont& police);
 // The text of the default error report: the message, with a full stop appended when its last character
 // sorts after the full stop.
 QString TexteRapport(std::string_view message);
+
+// Shows a failure's text in the default error report; a failure of the report itself is swallowed, so that
+// handlers can call it from their catch blocks.
+void RapporterEchec(Interaction& interaction, std::string_view message) noexcept;
+
+// Runs an event handler; whatever escapes it goes to the default error report, and the program goes on.
+template <class Handler>
+void GererErreurs(Interaction& interaction, Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& erreur) {
+        RapporterEchec(interaction, erreur.what());
+    } catch (...) {
+        RapporterEchec(interaction, "Erreur inconnue");
+    }
+}
 
 // The caption of the plain message box and of the error report.
 inline const QString TitreApplication = QStringLiteral("Calculatrice d'altitude");

@@ -191,7 +191,6 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     }
     resultat.Statut = StatutVerification::Valeur;
     resultat.Altitude = point.Altitude;
-    resultat.Erreur = std::to_string(resultat.ValeurErreur);
     DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, resultat);
     if (resultat.Statut == StatutVerification::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur)
         NoterCorrections(contexte, *X, *Y, ligne.Z, resultat);

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "liste/lecture_liste.h"
-#include "terrain/vue_carte.h"
 
 class TPays;
 
@@ -64,8 +63,7 @@ enum class StatutVerification {
 struct TResultatCavite {
     std::string Nom;
     StatutVerification Statut = StatutVerification::Echec;
-    std::string Erreur;    // the error column's text: the model's altitude minus Z, empty without a value
-    int32_t ValeurErreur = 0;
+    int32_t ValeurErreur = 0;  // the model's altitude minus Z, for a value
     int32_t Altitude = 0;  // the model's altitude, for a value
     // The point in the model's system after the offsets, once the conversion has succeeded.
     bool PointConnu = false;
@@ -94,6 +92,11 @@ struct TResultatCavite {
         std::string Systeme;  // for AutreSysteme, its name
     };
     std::vector<TCorrection> Corrections;
+
+    // Whether the row has an error value: from a tile file, or from the altitude 0 of a tile without one.
+    bool AValeur() const { return Statut == StatutVerification::Valeur || Statut == StatutVerification::DalleAbsente; }
+    // The error column's text: the value, empty without one.
+    std::string TexteErreur() const { return AValeur() ? std::to_string(ValeurErreur) : std::string(); }
 };
 
 // Checks every row on its own: a row that can't be checked gets no value, and the reason in its status.

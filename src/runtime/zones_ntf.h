@@ -24,3 +24,6 @@ inline constexpr ZoneNtf ZonesNtf[] = {
     {"LAMB3", "EPSG:27573", "Lambert III", "44.996097462", "44.1", "43.199287590", "600000", "3200000"},
     {"LAMB4", "EPSG:27574", "Lambert IV", "42.767663333", "42.165", "41.560387778", "234.358", "4185861.369"},
 };
+
+// Lambert II étendu, the usual system of French country files and the writers' default.
+inline constexpr const ZoneNtf& ZoneLambert2Etendu = ZonesNtf[1];

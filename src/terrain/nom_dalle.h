@@ -7,9 +7,12 @@
 
 #include "runtime/erreurs.h"
 
-// Whether a tile of that column and row can have a name: 676 columns (AA to ZZ) and 99 rows (01 to 99).
+inline constexpr int MaxColonnesDalles = 26 * 26;  // two letters in a tile name: AA to ZZ
+inline constexpr int MaxLignesDalles = 99;         // two digits holding the row plus one: 01 to 99
+
+// Whether a tile of that column and row can have a name.
 inline bool NomDallePossible(int64_t colonne, int64_t ligne) {
-    return colonne >= 0 && colonne < 26 * 26 && ligne >= 0 && ligne < 99;
+    return colonne >= 0 && colonne < MaxColonnesDalles && ligne >= 0 && ligne < MaxLignesDalles;
 }
 
 // Prefix, two letters for the tile column, two digits for the tile row plus one, ".dem" (column 27,

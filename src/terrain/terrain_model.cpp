@@ -95,7 +95,7 @@ TPays::TPays(LecteurLignes&& lecteur) {
     Pas = entier();
     // A negative step would put the whole extent below the grid's origin, where no tile can be.
     if (Pas < 0) throw Erreur("Pas de grille négatif dans le fichier pays : " + std::to_string(Pas));
-    NbColonnes = Ajouter(Diviser(Soustraire(XMax, XMin), Multiplier(Pas, CoteCarre)), 1);
+    NbColonnes = NbDallesSur(XMin, XMax, Pas);
 }
 
 TPays::~TPays() = default;
@@ -169,22 +169,19 @@ void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
         // A code outside the grid would stand for another tile of the country: not registered.
         if (c < 0 || c >= NbColonnes || r < 0 || r >= NbLignes) continue;
         DallePresente[k] = true;
-        CheminDalle[k] = D + SeparateurChemin + entree.Nom;
+        CheminDalle.Ecrire(k) = D + SeparateurChemin + entree.Nom;
     }
     for (const EntreeDossier& entree : entrees)
         if (entree.EstDossier && !entree.EstCache && !entree.EstSysteme)
             ParcourirDossier(D + SeparateurChemin + entree.Nom, NbLignes);
 }
 
-bool TPays::HorsPays(double X, double Y) const { return X < XMin || X > XMax || Y < YMin || Y > YMax; }
+bool TPays::HorsPays(double X, double Y) const { return Emprise().HorsPays(X, Y); }
 
-void TPays::VersGrille(double X, double Y, double& GX, double& GY) const {
-    GX = (X - XMin) / Pas;
-    GY = (Y - YMin) / Pas;
-}
+void TPays::VersGrille(double X, double Y, double& GX, double& GY) const { Emprise().VersGrille(X, Y, GX, GY); }
 
 int32_t TPays::CalculerNbLignes() {
-    CacheNbLignes_ = std::max<int32_t>(Ajouter(Diviser(Soustraire(YMax, YMin), Multiplier(Pas, CoteCarre)), 1), 0);
+    CacheNbLignes_ = std::max<int32_t>(NbDallesSur(YMin, YMax, Pas), 0);
     CacheYMin_ = YMin, CacheYMax_ = YMax, CachePas_ = Pas;
     return CacheNbLignes_;
 }
@@ -194,7 +191,7 @@ int32_t TPays::CalculerNbLignes() {
     if (k < 0 || k >= MaxDalles) LeverEtendue();
     if (!DallePresente[k]) return nullptr;
     if (!DalleChargee[k]) {
-        Dalle[k] = std::make_unique<TCarre>(std::as_const(CheminDalle)[k]);
+        Dalle.Ecrire(k) = std::make_unique<TCarre>(CheminDalle[k]);
         DalleChargee[k] = true;
     }
     return Dalle[k].get();

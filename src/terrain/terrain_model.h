@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terrain/dimensions.h"
+#include "terrain/geometrie_pays.h"
 
 // One decoded tile: the 256 x 256 altitudes that begin at the first row and column of its file.
 class TCarre {
@@ -53,9 +54,10 @@ class LecteurLignes;
 template <typename T>
 class TableDalles {
 public:
+    // Reads never grow the table: an entry not written yet reads as a default T.
     const T& operator[](size_t k) const { return k < entrees_.size() ? entrees_[k] : Defaut(); }
-    // The entry to read or write; the table grows up to it (k below MaxDalles).
-    T& operator[](size_t k) {
+    // The entry to write; the table grows up to it (k below MaxDalles).
+    T& Ecrire(size_t k) {
         if (k >= entrees_.size()) entrees_.resize(std::max(k + 1, std::min<size_t>(2 * entrees_.size(), MaxDalles)));
         return entrees_[k];
     }
@@ -100,6 +102,9 @@ public:
     // True when the point lies outside the extent; its bounds are inside.
     bool HorsPays(double X, double Y) const;
     void VersGrille(double X, double Y, double& GX, double& GY) const;
+    TEmprise Emprise() const { return {XMin, YMin, XMax, YMax, Pas}; }
+    // The whole geometry, tile rows included, for the map and the tools (see its overflow policy).
+    TGeometriePays Geometrie() const { return TGeometriePays::SansDebordement(Emprise()); }
     // Mode 1: the nearest grid point; mode 2: bilinear interpolation; any other mode gives 0.
     // A point in a tile without a file, or beyond the tile grid, has the altitude 0.
     int32_t Altitude(int32_t ModeAltitude, double GX, double GY);
@@ -115,9 +120,8 @@ private:
     // The altitude at the whole grid point (i, j); LimiteI and LimiteJ are the first grid column and row
     // beyond the tile grid.
     int32_t AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ);
-    // The number of tile rows, (YMax - YMin) div (Pas * 256) + 1, in the checked 32-bit arithmetic of every
-    // computation on the country file's values: "Division par zéro" for a step of 0, "Débordement d'entier"
-    // when YMax - YMin or Pas * 256 leaves the 32-bit range. A negative count stands for no row and gives 0.
+    // The number of tile rows, NbDallesSur(YMin, YMax, Pas), with its errors; a negative count stands for no
+    // row and gives 0.
     // It is kept with the values it came from, so that a lookup needs no division.
     int32_t NbLignes() {
         if (CacheNbLignes_ >= 0 && CacheYMin_ == YMin && CacheYMax_ == YMax && CachePas_ == Pas) return CacheNbLignes_;

@@ -1,31 +1,37 @@
 #include "ui/carte.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "carte/scene_carte.h"
 #include "interaction/interaction.h"
-#include "runtime/entiers.h"
 #include "runtime/erreurs.h"
-#include "runtime/texte.h"
 #include "terrain/terrain_model.h"
+#include "ui/construction_apercu.h"
 
 namespace {
 constexpr int Cote = CoteCarre;
@@ -34,21 +40,69 @@ constexpr int Cote = CoteCarre;
 constexpr size_t ImagesDetail = 24;
 // A press that moves less than this is a click, not a drag.
 constexpr int SeuilGlisser = 3;
-// How close to a cave the mouse must be to name it, in pixels.
-constexpr double RayonCavite = 6;
+// The radius of a cave's dot, in pixels.
+constexpr double RayonPastille = 4.5;
 
-QString Entier(double v) {
-    try {
-        return QString::number(Arrondi64(v));
-    } catch (...) {
-        return QStringLiteral("?");
+QRectF Rect(const CadreEcran& c) { return QRectF(QPointF(c.X0, c.Y0), QPointF(c.X1, c.Y1)); }
+
+const QColor FondCarte(226, 231, 236);
+const QColor BleuPoint(0, 70, 220);
+// The hatches of a tile without a file, symboles times their screen spacing.
+QBrush Hachures(double symboles) {
+    QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
+    if (symboles != 1) hachures.setTransform(QTransform::fromScale(symboles, symboles));
+    return hachures;
+}
+
+// A cave's dot around centre: filled inside the country, hollow on its border for a cave outside it.
+void DessinerPastille(QPainter& peintre, QPointF centre, StatutCavite statut, bool horsPays, double s) {
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
+    if (horsPays) {
+        peintre.setBrush(Qt::NoBrush);
+        peintre.setPen(QPen(Qt::white, 4 * s));
+        peintre.drawEllipse(centre, RayonPastille * s, RayonPastille * s);
+        peintre.setPen(QPen(couleur, 2 * s));
+        peintre.drawEllipse(centre, RayonPastille * s, RayonPastille * s);
+    } else {
+        peintre.setPen(QPen(Qt::white, 1.5 * s));
+        peintre.setBrush(couleur);
+        peintre.drawEllipse(centre, (RayonPastille - 0.5) * s, (RayonPastille - 0.5) * s);
     }
+}
+
+// A cave's name, black on a white halo so that it reads over any relief.
+void TexteDetoure(QPainter& peintre, const QRectF& boite, const QString& texte) {
+    peintre.setPen(Qt::white);
+    for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+        peintre.drawText(boite.translated(d), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texte);
+    peintre.setPen(Qt::black);
+    peintre.drawText(boite, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texte);
+}
+
+void DessinerCroix(QPainter& peintre, QPointF centre, double s) {
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    for (const QPen& stylo : {QPen(Qt::white, 4 * s), QPen(BleuPoint, 2 * s)}) {
+        peintre.setPen(stylo);
+        peintre.drawLine(centre + QPointF(-8 * s, 0), centre + QPointF(8 * s, 0));
+        peintre.drawLine(centre + QPointF(0, -8 * s), centre + QPointF(0, 8 * s));
+    }
+}
+
+void DessinerDalleEchouee(QPainter& peintre, const QRectF& dalle) {
+    // Crossed out in red.
+    peintre.fillRect(dalle, QColor(220, 0, 0, 40));
+    peintre.setPen(QPen(QColor(200, 0, 0), 1.5));
+    peintre.setBrush(Qt::NoBrush);
+    peintre.drawLine(dalle.topLeft(), dalle.bottomRight());
+    peintre.drawLine(dalle.topRight(), dalle.bottomLeft());
+    peintre.drawRect(dalle);
 }
 }  // namespace
 
 // ---- The drawing surface ----
 
-TVueTerrain::TVueTerrain(TCarte& carte, QWidget* parent) : QWidget(parent), carte_(carte) {
+TVueTerrain::TVueTerrain(const SceneCarte& scene, QWidget* parent) : QWidget(parent), scene_(scene) {
     setObjectName(QStringLiteral("Vue"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -60,16 +114,14 @@ void TVueTerrain::Invalider() { terrainValide_ = false; }
 
 void TVueTerrain::Ajuster() {
     details_.clear();
-    Vue.Dimensionner(width(), height());
-    const TApercu* apercu = carte_.Apercu();
-    if (apercu) Vue.Ajuster(double(apercu->NbColonnes) * Cote, double(apercu->NbLignes) * Cote);
+    vue_.Dimensionner(width(), height());
+    if (scene_.Apercu) {
+        const TGeometriePays& g = scene_.Apercu->Geometrie();
+        vue_.Ajuster(double(g.LargeurGrille()), double(g.HauteurGrille()));
+    }
     ajustee_ = true;
     Invalider();
     update();
-}
-
-QRectF TVueTerrain::Rectangle(double GX0, double GY0, double GX1, double GY1) const {
-    return QRectF(QPointF(Vue.EcranX(GX0), Vue.EcranY(GY1)), QPointF(Vue.EcranX(GX1), Vue.EcranY(GY0)));
 }
 
 void TVueTerrain::paintEvent(QPaintEvent*) {
@@ -77,16 +129,20 @@ void TVueTerrain::paintEvent(QPaintEvent*) {
     if (!terrainValide_ || terrain_.size() != size()) {
         terrain_ = QImage(size(), QImage::Format_RGB32);
         QPainter peintre(&terrain_);
-        DessinerTerrain(peintre);
-        DessinerSurcouche(peintre);
+        Dessiner(peintre, vue_, size());
         terrainValide_ = true;
     }
     QPainter peintre(this);
     peintre.drawImage(0, 0, terrain_);
 }
 
+void TVueTerrain::Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
+    DessinerTerrain(peintre, vue, taille, symboles);
+    DessinerSurcouche(peintre, vue, symboles);
+}
+
 const QImage& TVueTerrain::Niveau(double reduction) {
-    const QImage& image = carte_.ImageApercu();
+    const QImage& image = scene_.Image;
     if (niveaux_.empty() || niveaux_.front().cacheKey() != image.cacheKey()) niveaux_.assign(1, image);
     // Level k is 2^k times smaller than the overview: the smallest still as fine as the screen.
     size_t k = 0;
@@ -102,21 +158,22 @@ const QImage& TVueTerrain::Niveau(double reduction) {
     return niveaux_[k];
 }
 
-void TVueTerrain::DessinerTerrain(QPainter& peintre) {
-    peintre.fillRect(rect(), QColor(226, 231, 236));
-    TApercu* apercu = carte_.Apercu();
+void TVueTerrain::DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
+    const QRectF surface(QPointF(0, 0), QSizeF(taille));
+    peintre.fillRect(surface, FondCarte);
+    TApercu* apercu = scene_.Apercu;
     if (!apercu) {
         peintre.setPen(Qt::black);
-        peintre.drawText(rect(), Qt::AlignCenter, QStringLiteral("Aucun pays chargé"));
+        peintre.drawText(surface, Qt::AlignCenter, QStringLiteral("Aucun pays chargé"));
         return;
     }
-    if (!carte_.ImageApercu().isNull()) {
-        const double F = apercu->Facteur;
+    if (!scene_.Image.isNull()) {
+        const double F = apercu->Facteur();
         // Far views draw from a smaller copy of the overview, which costs less and shimmers less.
-        const QImage& image = Niveau(Vue.Echelle * F);
+        const QImage& image = Niveau(vue.Echelle * F);
         // Overview pixel (u, v) stands for the grid points u * F to u * F + F - 1 (and the same along v).
-        const QRectF cible = Rectangle(-0.5, -0.5, apercu->Largeur * F - 0.5, apercu->Hauteur * F - 0.5);
-        const QRectF visible = cible.intersected(QRectF(rect()));
+        const QRectF cible = Rect(VersEcran(vue, -0.5, -0.5, apercu->Largeur() * F - 0.5, apercu->Hauteur() * F - 0.5));
+        const QRectF visible = cible.intersected(surface);
         if (!visible.isEmpty()) {
             const double sx = image.width() / cible.width(), sy = image.height() / cible.height();
             const QRectF source((visible.left() - cible.left()) * sx, (visible.top() - cible.top()) * sy,
@@ -124,10 +181,9 @@ void TVueTerrain::DessinerTerrain(QPainter& peintre) {
             // The levels already average what a far view leaves out: nearest sampling is enough, and fast.
             peintre.drawImage(visible, image, source);
         }
-        // Closer than the overview's samples: the tiles themselves, once the overview is complete.
-        if (apercu->Facteur > 1 && Vue.Echelle * F >= 2 && apercu->Termine()) DessinerDetail(peintre);
+        if (DetailVisible(vue, apercu->Facteur(), apercu->Termine())) DessinerDetail(peintre, vue);
     }
-    DessinerGrille(peintre);
+    DessinerGrille(peintre, vue, taille, symboles);
 }
 
 const QImage* TVueTerrain::ImageDetail(int colonne, int ligne) {
@@ -136,76 +192,59 @@ const QImage* TVueTerrain::ImageDetail(int colonne, int ligne) {
             details_.splice(details_.begin(), details_, it);
             return &details_.front().image;
         }
-    TApercu* apercu = carte_.Apercu();
+    TApercu* apercu = scene_.Apercu;
     const uint16_t* valeurs = apercu->Dalle(colonne, ligne);
     if (!valeurs) return nullptr;
     QImage image(Cote, Cote, QImage::Format_RGB32);
-    ::ImageDalle(valeurs, apercu->Pas, apercu->AltitudeMin, apercu->AltitudeMax,
+    ::ImageDalle(valeurs, apercu->Geometrie().Pas, apercu->AltitudeMin(), apercu->AltitudeMax(),
                  reinterpret_cast<uint32_t*>(image.bits()));
     details_.push_front({colonne, ligne, std::move(image)});
     if (details_.size() > ImagesDetail) details_.pop_back();
     return &details_.front().image;
 }
 
-TVueTerrain::Plage TVueTerrain::DallesVisibles() const {
-    const TApercu* apercu = carte_.Apercu();
-    // Tile c spans the grid columns from c * 256 - 0.5 to c * 256 + 255.5 (and the same for rows).
-    auto dalle = [](double G) { return int(std::clamp(std::floor((G + 0.5) / Cote), -1.0, 1e6)); };
-    return {std::max(0, dalle(Vue.GrilleX(0))), std::min(apercu->NbColonnes - 1, dalle(Vue.GrilleX(width()))),
-            std::max(0, dalle(Vue.GrilleY(height()))), std::min(apercu->NbLignes - 1, dalle(Vue.GrilleY(0)))};
-}
-
-QRectF TVueTerrain::RectangleDalle(int colonne, int ligne) const {
-    return Rectangle(colonne * Cote - 0.5, ligne * Cote - 0.5, colonne * Cote + Cote - 0.5, ligne * Cote + Cote - 0.5);
-}
-
-void TVueTerrain::DessinerDetail(QPainter& peintre) {
-    TApercu* apercu = carte_.Apercu();
-    const Plage p = DallesVisibles();
-    for (int r = p.r0; r <= p.r1; ++r)
-        for (int c = p.c0; c <= p.c1; ++c) {
+void TVueTerrain::DessinerDetail(QPainter& peintre, const TVueCarte& vue) {
+    TApercu* apercu = scene_.Apercu;
+    const PlageDalles p = DallesVisibles(vue, apercu->Geometrie());
+    for (int r = p.R0; r <= p.R1; ++r)
+        for (int c = p.C0; c <= p.C1; ++c) {
             if (apercu->Etat(c, r) != EtatDalle::Lue) continue;
-            if (const QImage* image = ImageDetail(c, r)) peintre.drawImage(RectangleDalle(c, r), *image);
+            if (const QImage* image = ImageDetail(c, r)) peintre.drawImage(Rect(CadreDalle(vue, c, r)), *image);
         }
 }
 
-void TVueTerrain::DessinerGrille(QPainter& peintre) {
-    const TApercu* apercu = carte_.Apercu();
-    const QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
+void TVueTerrain::DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles) {
+    const TApercu* apercu = scene_.Apercu;
+    const TGeometriePays& g = apercu->Geometrie();
     peintre.setRenderHint(QPainter::Antialiasing, false);
-    const Plage p = DallesVisibles();
-    for (int r = p.r0; r <= p.r1; ++r)
-        for (int c = p.c0; c <= p.c1; ++c) {
-            const QRectF dalle = RectangleDalle(c, r);
+    const QBrush hachures = Hachures(symboles);
+    const PlageDalles p = DallesVisibles(vue, g);
+    for (int r = p.R0; r <= p.R1; ++r)
+        for (int c = p.C0; c <= p.C1; ++c) {
+            const QRectF dalle = Rect(CadreDalle(vue, c, r));
             switch (apercu->Etat(c, r)) {
             case EtatDalle::Absente: peintre.fillRect(dalle, hachures); break;
-            case EtatDalle::Echouee:
-                // Crossed out in red.
-                peintre.fillRect(dalle, QColor(220, 0, 0, 40));
-                peintre.setPen(QPen(QColor(200, 0, 0), 1.5));
-                peintre.setBrush(Qt::NoBrush);
-                peintre.drawLine(dalle.topLeft(), dalle.bottomRight());
-                peintre.drawLine(dalle.topRight(), dalle.bottomLeft());
-                peintre.drawRect(dalle);
-                break;
+            case EtatDalle::Echouee: DessinerDalleEchouee(peintre, dalle); break;
             case EtatDalle::EnAttente:
             case EtatDalle::Lue: break;
             }
         }
-    // The tile edges, once they are far enough apart to be told from the relief: opaque one-pixel bands,
-    // which the raster engine fills many times faster than translucent lines.
-    if (Vue.Echelle * Cote >= 6 && p.c0 <= p.c1 && p.r0 <= p.r1) {
-        const QRectF tout = RectangleDalle(p.c0, p.r0).united(RectangleDalle(p.c1, p.r1)).intersected(QRectF(rect()));
+    // The tile edges: opaque one-pixel bands, which the raster engine fills many times faster than
+    // translucent lines.
+    if (BordsDallesVisibles(vue) && !p.Vide()) {
+        const QRectF tout = Rect(CadreDalle(vue, p.C0, p.R0))
+                                .united(Rect(CadreDalle(vue, p.C1, p.R1)))
+                                .intersected(QRectF(QPointF(0, 0), QSizeF(taille)));
         const QColor bord(95, 95, 95);
-        for (int c = p.c0; c <= p.c1 + 1; ++c)
-            peintre.fillRect(QRectF(std::floor(Vue.EcranX(c * Cote - 0.5)), tout.top(), 1, tout.height()), bord);
-        for (int r = p.r0; r <= p.r1 + 1; ++r)
-            peintre.fillRect(QRectF(tout.left(), std::floor(Vue.EcranY(r * Cote - 0.5)), tout.width(), 1), bord);
+        for (int c = p.C0; c <= p.C1 + 1; ++c)
+            peintre.fillRect(QRectF(std::floor(vue.EcranX(c * Cote - 0.5)), tout.top(), 1, tout.height()), bord);
+        for (int r = p.R0; r <= p.R1 + 1; ++r)
+            peintre.fillRect(QRectF(tout.left(), std::floor(vue.EcranY(r * Cote - 0.5)), tout.width(), 1), bord);
     }
     // The country's extent.
-    peintre.setPen(QPen(QColor(40, 40, 40), 1.5));
+    peintre.setPen(QPen(QColor(40, 40, 40), 1.5 * symboles));
     peintre.setBrush(Qt::NoBrush);
-    peintre.drawRect(Rectangle(0, 0, apercu->VersGX(apercu->XMax), apercu->VersGY(apercu->YMax)));
+    peintre.drawRect(Rect(VersEcran(vue, 0, 0, g.VersGX(g.XMax), g.VersGY(g.YMax))));
 }
 
 const QPixmap& TVueTerrain::Pastille(StatutCavite statut, bool horsPays) {
@@ -214,46 +253,66 @@ const QPixmap& TVueTerrain::Pastille(StatutCavite statut, bool horsPays) {
     pastille = QPixmap(TaillePastille, TaillePastille);
     pastille.fill(Qt::transparent);
     QPainter peintre(&pastille);
-    peintre.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF centre(TaillePastille / 2.0, TaillePastille / 2.0);
-    const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
-    if (horsPays) {
-        // Hollow: the cave lies outside the country, drawn on its border.
-        peintre.setPen(QPen(Qt::white, 4));
-        peintre.drawEllipse(centre, 4.5, 4.5);
-        peintre.setPen(QPen(couleur, 2));
-        peintre.drawEllipse(centre, 4.5, 4.5);
-    } else {
-        peintre.setPen(QPen(Qt::white, 1.5));
-        peintre.setBrush(couleur);
-        peintre.drawEllipse(centre, 4, 4);
-    }
+    DessinerPastille(peintre, QPointF(TaillePastille / 2.0, TaillePastille / 2.0), statut, horsPays, 1);
     return pastille;
 }
 
-void TVueTerrain::DessinerSurcouche(QPainter& peintre) {
-    if (!carte_.Apercu()) return;
-    const QRectF zone = QRectF(rect()).adjusted(-TaillePastille, -TaillePastille, TaillePastille, TaillePastille);
+void TVueTerrain::DessinerSurcouche(QPainter& peintre, const TVueCarte& vue, double symboles) {
+    if (!scene_.Apercu) return;
+    const double marge = TaillePastille * symboles;
+    const QRectF zone = QRectF(0, 0, vue.Largeur, vue.Hauteur).adjusted(-marge, -marge, marge, marge);
     const QPointF demi(TaillePastille / 2.0, TaillePastille / 2.0);
-    for (const PlaceCavite& place : carte_.Places()) {
-        const QPointF centre(Vue.EcranX(place.GX), Vue.EcranY(place.GY));
-        if (zone.contains(centre)) peintre.drawPixmap(centre - demi, Pastille(place.Statut, place.HorsPays));
+    for (const PlaceCavite& place : scene_.Places) {
+        const QPointF centre(vue.EcranX(place.GX), vue.EcranY(place.GY));
+        if (!zone.contains(centre)) continue;
+        // On screen the dots are copied from a pixmap drawn once, many times faster for thousands of caves.
+        if (symboles == 1)
+            peintre.drawPixmap(centre - demi, Pastille(place.Statut, place.HorsPays));
+        else
+            DessinerPastille(peintre, centre, place.Statut, place.HorsPays, symboles);
     }
-    if (const auto& point = carte_.Point()) {
-        const TApercu* apercu = carte_.Apercu();
-        const QPointF centre(Vue.EcranX(apercu->VersGX(point->first)), Vue.EcranY(apercu->VersGY(point->second)));
-        peintre.setRenderHint(QPainter::Antialiasing, true);
-        for (const QPen& stylo : {QPen(Qt::white, 4), QPen(QColor(0, 70, 220), 2)}) {
-            peintre.setPen(stylo);
-            peintre.drawLine(centre + QPointF(-8, 0), centre + QPointF(8, 0));
-            peintre.drawLine(centre + QPointF(0, -8), centre + QPointF(0, 8));
+    // The names that fit beside their dots; their texts and widths are worked out once for a list and a font.
+    const QFontMetricsF mesure(peintre.font());
+    const QString police = peintre.font().key();
+    if (noms_.version != scene_.VersionCavites || noms_.police != police ||
+        noms_.textes.size() != scene_.Places.size()) {
+        noms_ = {scene_.VersionCavites, police, std::vector<QString>(scene_.Places.size()),
+                 std::vector<double>(scene_.Places.size(), -1)};
+    }
+    auto nom = [&](size_t n) -> const QString& {
+        if (noms_.largeurs[n] < 0) {
+            noms_.textes[n] = QString::fromStdString(scene_.Cavites[size_t(scene_.Places[n].Ligne)].Nom);
+            noms_.largeurs[n] = mesure.horizontalAdvance(noms_.textes[n]) + 2;
         }
+        return noms_.textes[n];
+    };
+    auto largeur = [&](size_t n) {
+        nom(n);
+        return noms_.largeurs[n];
+    };
+    const double hauteur = mesure.height();
+    const double rayon = RayonPastille * symboles;
+    const std::vector<size_t> affiches = NomsAffiches(scene_.Places, vue, largeur, hauteur, rayon);
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    for (size_t n : affiches)
+        TexteDetoure(peintre, Rect(CadreNom(vue, scene_.Places[n], largeur(n), hauteur, rayon)), nom(n));
+    if (const auto& point = scene_.Point) {
+        const TGeometriePays& g = scene_.Apercu->Geometrie();
+        DessinerCroix(peintre, QPointF(vue.EcranX(g.VersGX(point->first)), vue.EcranY(g.VersGY(point->second))),
+                      symboles);
     }
+}
+
+void TVueTerrain::VueChangee(std::optional<QPointF> souris) {
+    ajustee_ = false;
+    Invalider();
+    update();
+    if (souris) emit Survole(souris->x(), souris->y(), mapToGlobal(souris->toPoint()));
 }
 
 void TVueTerrain::resizeEvent(QResizeEvent* evenement) {
     QWidget::resizeEvent(evenement);
-    Vue.Dimensionner(width(), height());
+    vue_.Dimensionner(width(), height());
     // A view that shows the whole country keeps showing it; one that the user moved keeps its centre and scale.
     if (ajustee_) Ajuster();
     Invalider();
@@ -274,27 +333,30 @@ void TVueTerrain::mouseMoveEvent(QMouseEvent* evenement) {
             setCursor(Qt::ClosedHandCursor);
         }
         if (glisse_) {
-            Vue.Deplacer(position.x() - dernier_.x(), position.y() - dernier_.y());
+            vue_.Deplacer(position.x() - dernier_.x(), position.y() - dernier_.y());
             dernier_ = position;
-            ajustee_ = false;
-            Invalider();
-            update();
+            VueChangee();
         }
     }
-    QString bulle;
-    carte_.Etat->setText(carte_.TexteSurvol(evenement->position().x(), evenement->position().y(), &bulle));
-    if (bulle.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(evenement->globalPosition().toPoint(), bulle, this);
+    emit Survole(evenement->position().x(), evenement->position().y(), evenement->globalPosition().toPoint());
 }
 
 void TVueTerrain::mouseReleaseEvent(QMouseEvent* evenement) {
     if (evenement->button() != Qt::LeftButton || !appui_) return;
-    if (!glisse_) carte_.Cliquer(evenement->position().x(), evenement->position().y());
+    const bool clic = !glisse_;
     appui_.reset();
     glisse_ = false;
-    carte_.MontrerCurseur();
+    DefinirCurseurRepos(repos_);
+    if (clic) emit Clique(evenement->position().x(), evenement->position().y());
+}
+
+void TVueTerrain::DefinirCurseurRepos(Qt::CursorShape curseur) {
+    repos_ = curseur;
+    if (glisse_) return;
+    if (curseur == Qt::ArrowCursor)
+        unsetCursor();
+    else
+        setCursor(curseur);
 }
 
 void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
@@ -302,37 +364,25 @@ void TVueTerrain::wheelEvent(QWheelEvent* evenement) {
     const double crans = evenement->angleDelta().y() / 120.0;
     if (crans == 0) return;
     const QPointF position = evenement->position();
-    Vue.Zoomer(std::pow(2.0, crans / 2), position.x(), position.y());
-    ajustee_ = false;
-    Invalider();
-    update();
-    carte_.Etat->setText(carte_.TexteSurvol(position.x(), position.y()));
+    vue_.Zoomer(std::pow(2.0, crans / 2), position.x(), position.y());
+    VueChangee(position);
 }
 
 void TVueTerrain::keyPressEvent(QKeyEvent* evenement) {
     const double pasX = width() / 8.0, pasY = height() / 8.0;
     switch (evenement->key()) {
     case Qt::Key_Plus:
-    case Qt::Key_Equal: Vue.Zoomer(2, width() / 2.0, height() / 2.0); break;
-    case Qt::Key_Minus: Vue.Zoomer(0.5, width() / 2.0, height() / 2.0); break;
-    case Qt::Key_Left: Vue.Deplacer(pasX, 0); break;
-    case Qt::Key_Right: Vue.Deplacer(-pasX, 0); break;
-    case Qt::Key_Up: Vue.Deplacer(0, pasY); break;
-    case Qt::Key_Down: Vue.Deplacer(0, -pasY); break;
+    case Qt::Key_Equal: vue_.Zoomer(2, width() / 2.0, height() / 2.0); break;
+    case Qt::Key_Minus: vue_.Zoomer(0.5, width() / 2.0, height() / 2.0); break;
+    case Qt::Key_Left: vue_.Deplacer(pasX, 0); break;
+    case Qt::Key_Right: vue_.Deplacer(-pasX, 0); break;
+    case Qt::Key_Up: vue_.Deplacer(0, pasY); break;
+    case Qt::Key_Down: vue_.Deplacer(0, -pasY); break;
     case Qt::Key_Home:
     case Qt::Key_0: Ajuster(); return;
-    default:
-        if (evenement->matches(QKeySequence::Copy)) {
-            // The status line of the point under the mouse, to paste elsewhere.
-            QGuiApplication::clipboard()->setText(carte_.Etat->text());
-            return;
-        }
-        QWidget::keyPressEvent(evenement);
-        return;
+    default: QWidget::keyPressEvent(evenement); return;
     }
-    ajustee_ = false;
-    Invalider();
-    update();
+    VueChangee();
 }
 
 void TVueTerrain::leaveEvent(QEvent* evenement) {
@@ -366,7 +416,13 @@ void TCarte::PlacerACote(const QWidget& principale) {
     move(place.topLeft());
 }
 
-TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent), interaction_(interaction) {
+template <class Handler>
+void TCarte::Gerer(Handler&& handler) noexcept {
+    GererErreurs(interaction_, std::forward<Handler>(handler));
+}
+
+TCarte::TCarte(Interaction& interaction, QWidget* parent)
+    : QMainWindow(parent), interaction_(interaction), construction_(new TConstructionApercu(this)) {
     setObjectName(QStringLiteral("Carte"));
     setWindowTitle(QStringLiteral("Carte du pays"));
     setWindowFlag(Qt::Window);
@@ -375,15 +431,46 @@ TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
     EnregistrerImage1 = fichier->addAction(QStringLiteral("&Enregistrer l'image ..."));
     EnregistrerImage1->setObjectName(QStringLiteral("EnregistrerImage1"));
     EnregistrerImage1->setShortcut(QKeySequence::Save);
+    QMenu* taille = fichier->addMenu(QStringLiteral("&Taille de l'image"));
+    taille->setObjectName(QStringLiteral("TailleImage1"));
+    QActionGroup* tailles = new QActionGroup(this);
+    for (const auto& [texte, largeur] : {std::pair{QStringLiteral("Taille de la &vue"), 0},
+                                         std::pair{QStringLiteral("&2000 pixels de large"), 2000},
+                                         std::pair{QStringLiteral("&4000 pixels de large (impression)"), 4000}}) {
+        QAction* action = taille->addAction(texte);
+        action->setCheckable(true);
+        action->setChecked(largeur == 0);
+        action->setData(largeur);
+        tailles->addAction(action);
+        connect(action, &QAction::triggered, this, [this, largeur] { largeurRapport_ = largeur; });
+    }
     fichier->addSeparator();
     Fermer1 = fichier->addAction(QStringLiteral("&Fermer"));
     Fermer1->setObjectName(QStringLiteral("Fermer1"));
     Fermer1->setShortcut(QKeySequence::Close);
     connect(EnregistrerImage1, &QAction::triggered, this, [this] { EnregistrerImage(); });
     connect(Fermer1, &QAction::triggered, this, &QWidget::close);
+    // Ctrl+C copies the status line wherever the focus is in the window.
+    Copier1 = new QAction(QStringLiteral("Copier"), this);
+    Copier1->setObjectName(QStringLiteral("Copier1"));
+    Copier1->setShortcut(QKeySequence::Copy);
+    Copier1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Copier1);
+    connect(Copier1, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(Etat->text()); });
 
-    Vue = new TVueTerrain(*this, this);
+    Vue = new TVueTerrain(scene_, this);
     setCentralWidget(Vue);
+    connect(Vue, &TVueTerrain::Survole, this, [this](double px, double py, QPoint globale) {
+        Gerer([&] {
+            QString bulle;
+            Etat->setText(TexteSurvol(px, py, &bulle));
+            if (bulle.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(globale, bulle, Vue);
+        });
+    });
+    connect(Vue, &TVueTerrain::Clique, this, [this](double px, double py) { Cliquer(px, py); });
 
     Etat = new QLabel(this);
     Etat->setObjectName(QStringLiteral("Etat"));
@@ -394,12 +481,23 @@ TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
     Progression->setMinimumWidth(160);
     Annuler = new QPushButton(QStringLiteral("Annuler"), this);
     Annuler->setObjectName(QStringLiteral("Annuler"));
+    Annuler->setFocusPolicy(Qt::NoFocus);
     statusBar()->addWidget(Etat, 1);
     statusBar()->addPermanentWidget(Progression);
     statusBar()->addPermanentWidget(Annuler);
     Progression->hide();
     Annuler->hide();
     connect(Annuler, &QPushButton::clicked, this, [this] { AnnulerConstruction(); });
+
+    connect(construction_, &TConstructionApercu::Progression, this, [this](int faites, int total) {
+        if (duree_.elapsed() < reglages_.DelaiProgression) return;
+        Progression->setRange(0, std::max(total, 1));
+        Progression->setValue(faites);
+        Progression->show();
+        Annuler->show();
+    });
+    connect(construction_, &TConstructionApercu::Terminee, this, [this] { Gerer([this] { Terminer(); }); });
+    connect(construction_, &TConstructionApercu::Interrompue, this, [this] { Gerer([this] { Interrompre(); }); });
 
     // Wide enough for the status line's longest texts besides cave names, which the tooltip shows whole.
     const QFontMetrics mesure(Etat->font());
@@ -412,234 +510,360 @@ TCarte::TCarte(Interaction& interaction, QWidget* parent) : QMainWindow(parent),
     DefinirPays(nullptr);
 }
 
-TCarte::~TCarte() = default;
+TCarte::~TCarte() { construction_->Arreter(); }
 
-bool TCarte::EnConstruction() const { return enConstruction_; }
+bool TCarte::EnConstruction() const { return construction_->EnCours(); }
+
+void TCarte::DefinirReglages(const ReglagesCarte& reglages) {
+    reglages_ = reglages;
+    construction_->TrancheMs = reglages.TrancheMs;
+}
+
+void TCarte::changeEvent(QEvent* evenement) {
+    QMainWindow::changeEvent(evenement);
+    // The keys move the map as soon as its window is active, without a first click on it.
+    if (evenement->type() == QEvent::ActivationChange && isActiveWindow()) Vue->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 void TCarte::MontrerCurseur() {
     // The busy arrow while the tiles are read: the window still answers, but the map is not complete.
-    if (enConstruction_)
-        Vue->setCursor(Qt::BusyCursor);
-    else
-        Vue->unsetCursor();
+    Vue->DefinirCurseurRepos(EnConstruction() ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 
-void TCarte::DefinirPays(const TPays* pays) {
-    ++generation_;
-    enConstruction_ = false;
-    MontrerCurseur();
+void TCarte::DefinirPays(const TPays* pays, const QString& nom) {
+    construction_->Arreter();
     Progression->hide();
     Annuler->hide();
+    scene_.Apercu = nullptr;
+    scene_.Image = QImage();
+    scene_.Point.reset();
+    scene_.Places.clear();
     apercu_.reset();
-    image_ = QImage();
-    enCours_ = QImage();
-    ligneImage_ = 0;
-    point_.reset();
-    places_.clear();
+    legende_.Pays = nom;
     if (!pays) {
+        MontrerCurseur();
         Etat->setText(QStringLiteral("Aucun pays chargé"));
         Vue->Ajuster();
         return;
     }
-    apercu_ = std::make_unique<TApercu>(*pays, MaxPixelsApercu);
-    dossier_ = QString::fromStdString(pays->DossierDalles);
-    places_ = PlacerCavites(cavites_, *apercu_);
+    apercu_ = std::make_unique<TApercu>(*pays, reglages_.MaxPixelsApercu);
+    scene_.Apercu = apercu_.get();
+    scene_.Places = PlacerCavites(scene_.Cavites, apercu_->Geometrie());
+    ++scene_.VersionCavites;
     Vue->Ajuster();
     Etat->setText(QStringLiteral("Lecture des dalles ..."));
     Progression->setRange(0, std::max(apercu_->DallesAvecFichier(), 1));
     Progression->setValue(0);
-    enConstruction_ = true;
-    MontrerCurseur();
     duree_.start();
-    const int generation = generation_;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == generation_) Construire();
-    });
-}
-
-void TCarte::Construire() {
-    if (!apercu_) return;
-    QElapsedTimer tranche;
-    tranche.start();
-    if (!apercu_->Termine()) {
-        // The tiles first: at least one a slice, then more while the slice lasts.
-        while (apercu_->Etape() && tranche.elapsed() < TrancheMs) {
-        }
-        if (duree_.elapsed() >= DelaiProgression) {
-            Progression->setValue(apercu_->DallesTraitees());
-            Progression->show();
-            Annuler->show();
-        }
-    } else {
-        // Then the image, in bands of rows, into an image of its own until it is complete.
-        const int H = apercu_->Hauteur;
-        Progression->setValue(Progression->maximum());
-        PreparerImage();
-        while (ligneImage_ < H) {
-            const int fin = std::min(H, ligneImage_ + 64);
-            ::ImageApercu(*apercu_, reinterpret_cast<uint32_t*>(enCours_.bits()), ligneImage_, fin);
-            ligneImage_ = fin;
-            if (tranche.elapsed() >= TrancheMs) break;
-        }
-        if (ligneImage_ >= H) {
-            Terminer();
-            return;
-        }
-    }
-    const int generation = generation_;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == generation_) Construire();
-    });
-}
-
-void TCarte::PreparerImage() {
-    if (!enCours_.isNull() || apercu_->Largeur == 0 || apercu_->Hauteur == 0) return;
-    enCours_ = QImage(apercu_->Largeur, apercu_->Hauteur, QImage::Format_RGB32);
-    ligneImage_ = 0;
+    construction_->TrancheMs = reglages_.TrancheMs;
+    construction_->Demarrer(*apercu_);
+    MontrerCurseur();
 }
 
 void TCarte::Terminer() {
-    image_ = std::move(enCours_);
-    enCours_ = QImage();
+    scene_.Image = construction_->Image();
     Progression->hide();
     Annuler->hide();
-    enConstruction_ = false;
     MontrerCurseur();
     Vue->Invalider();
     Vue->update();
-    int absentes = 0, echouees = 0, lues = 0;
-    for (int r = 0; r < apercu_->NbLignes; ++r)
-        for (int c = 0; c < apercu_->NbColonnes; ++c) {
-            const EtatDalle etat = apercu_->Etat(c, r);
-            absentes += etat == EtatDalle::Absente;
-            echouees += etat == EtatDalle::Echouee;
-            lues += etat == EtatDalle::Lue;
-        }
-    Etat->setText(QStringLiteral("Dalles : %1, %2 sans fichier, %3")
-                      .arg(QString::fromStdString(Compte(lues, "lue", "lues")))
-                      .arg(absentes)
-                      .arg(QString::fromStdString(Compte(echouees, "illisible", "illisibles"))));
+    Etat->setText(QString::fromStdString(TexteDalles(*apercu_)));
 }
 
-void TCarte::AnnulerConstruction() {
-    if (!enConstruction_) return;
-    if (apercu_->Termine()) {
-        // Every tile is read: the image is finished at once rather than lost.
-        ++generation_;
-        PreparerImage();
-        ::ImageApercu(*apercu_, reinterpret_cast<uint32_t*>(enCours_.bits()), ligneImage_);
-        Terminer();
-        return;
-    }
-    ++generation_;
+void TCarte::Interrompre() {
+    scene_.Image = construction_->Image();
     Progression->hide();
     Annuler->hide();
-    enConstruction_ = false;
     MontrerCurseur();
-    MettreAJourImage();
-    Etat->setText(QStringLiteral("Aperçu interrompu : %1 sur %2")
-                      .arg(QString::fromStdString(Compte(apercu_->DallesTraitees(), "dalle lue", "dalles lues")))
-                      .arg(apercu_->DallesAvecFichier()));
-}
-
-void TCarte::MettreAJourImage() {
-    if (!apercu_ || apercu_->Largeur == 0 || apercu_->Hauteur == 0) {
-        image_ = QImage();
-    } else {
-        image_ = QImage(apercu_->Largeur, apercu_->Hauteur, QImage::Format_RGB32);
-        ::ImageApercu(*apercu_, reinterpret_cast<uint32_t*>(image_.bits()));
-    }
     Vue->Invalider();
     Vue->update();
+    Etat->setText(QString::fromStdString(TexteInterrompu(*apercu_)));
 }
+
+void TCarte::AnnulerConstruction() { construction_->Annuler(); }
 
 void TCarte::DefinirCavites(std::vector<CaviteCarte> cavites) {
-    cavites_ = std::move(cavites);
-    places_ = apercu_ ? PlacerCavites(cavites_, *apercu_) : std::vector<PlaceCavite>();
+    scene_.Cavites = std::move(cavites);
+    ++scene_.VersionCavites;
+    scene_.Places = apercu_ ? PlacerCavites(scene_.Cavites, apercu_->Geometrie()) : std::vector<PlaceCavite>();
     Vue->Invalider();
     Vue->update();
 }
 
 void TCarte::DefinirPoint(std::optional<std::pair<double, double>> point) {
-    point_ = point;
+    scene_.Point = point;
     Vue->Invalider();
     Vue->update();
 }
 
 QString TCarte::TexteSurvol(double px, double py, QString* bulle) {
-    if (bulle) bulle->clear();
-    if (!apercu_) return QStringLiteral("Aucun pays chargé");
-    const double GX = Vue->Vue.GrilleX(px), GY = Vue->Vue.GrilleY(py);
-    const double X = apercu_->VersX(GX), Y = apercu_->VersY(GY);
-    QString texte = QStringLiteral("X : %1   Y : %2   ").arg(Entier(X), Entier(Y));
-    const int echouees = apercu_->DallesEchouees;
-    const SondeAltitude sonde = apercu_->Sonder(GX, GY);
-    if (apercu_->DallesEchouees != echouees) {
+    const Survol survol = DecrireSurvol(apercu_.get(), scene_.Cavites, scene_.Places, Vue->Vue(), px, py);
+    if (survol.NouvelEchec) {
         // The tile under the mouse failed just now: it is drawn crossed out from now on.
         Vue->Invalider();
         Vue->update();
     }
-    if (apercu_->HorsPays(X, Y) || sonde.Resultat == SondeAltitude::Nature::HorsGrille) {
-        texte += QStringLiteral("En dehors du pays choisi");
-    } else {
-        const QString dalle = QString::fromStdString(apercu_->NomDalle(sonde.Colonne, sonde.Ligne));
-        switch (sonde.Resultat) {
-        case SondeAltitude::Nature::Altitude: texte += QStringLiteral("Altitude : %1 m").arg(sonde.Altitude); break;
-        case SondeAltitude::Nature::DalleAbsente:
-            texte += QStringLiteral("Dalle absente : altitude 0");
-            if (!dalle.isEmpty()) texte += QStringLiteral(" (%1)").arg(dalle);
-            break;
-        case SondeAltitude::Nature::DalleEchouee:
-            texte += QStringLiteral("Dalle illisible : %1").arg(dalle);
-            if (bulle) *bulle = QStringLiteral("Dalle illisible : %1").arg(dalle);
-            break;
-        case SondeAltitude::Nature::HorsGrille: break;
-        }
-    }
-    const int n = CaviteSous(places_, Vue->Vue, px, py, RayonCavite);
-    if (n >= 0) {
-        const PlaceCavite& place = places_[size_t(n)];
-        const QString cavite = QString::fromStdString(TexteCavite(cavites_[size_t(place.Ligne)], place));
-        texte += QStringLiteral("   —   ") + cavite;
-        if (bulle) *bulle = cavite;
-    }
-    return texte;
+    if (bulle) *bulle = QString::fromStdString(survol.Bulle);
+    return QString::fromStdString(survol.Texte);
 }
 
 void TCarte::Cliquer(double px, double py) {
-    if (!apercu_ || !ReporterPoint) return;
-    try {
-        const double X = double(Arrondi64(apercu_->VersX(Vue->Vue.GrilleX(px))));
-        const double Y = double(Arrondi64(apercu_->VersY(Vue->Vue.GrilleY(py))));
-        if (!ReporterPoint(X, Y))
+    if (!apercu_) return;
+    Gerer([&] {
+        const Clic clic = DecrireClic(apercu_->Geometrie(), scene_.Places, Vue->Vue(), px, py);
+        // A cave: its row in the list, with its own coordinates; elsewhere the point itself.
+        if (clic.Cavite >= 0 && ChoisirCavite && ChoisirCavite(clic.Cavite)) return;
+        if (ReporterPoint && !ReporterPoint(clic.X, clic.Y))
             Etat->setText(QStringLiteral("Le point n'est reporté dans X et Y qu'en coordonnées identiques"));
-    } catch (const std::exception& erreur) {
-        Rapporter(erreur);
+    });
+}
+
+// ---- The report image ----
+
+namespace {
+// The font size of a report of that width, in pixels: the screen's at the view's size, larger for print.
+int TaillePolice(int largeur) { return std::max(12, largeur / 70); }
+
+struct Bandes {
+    int Haut, Bas;
+};
+
+// The legend's entries: a symbol drawn into a square of side s at (x, y), and its text.
+void DessinerLegende(QPainter& peintre, QRectF zone, int police) {
+    const double s = police;
+    struct Entree {
+        QString texte;
+        std::function<void(QPainter&, QRectF)> symbole;
+    };
+    auto pastille = [](StatutCavite statut, bool hors) {
+        return [statut, hors](QPainter& p, QRectF r) {
+            const QColor couleur = QColor::fromRgb(CouleurCavite(statut));
+            const double rayon = r.width() * 0.32;
+            p.setRenderHint(QPainter::Antialiasing, true);
+            if (hors) {
+                p.setPen(QPen(couleur, r.width() * 0.14));
+                p.setBrush(Qt::NoBrush);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(couleur);
+            }
+            p.drawEllipse(r.center(), rayon, rayon);
+        };
+    };
+    const Entree entrees[] = {
+        {QStringLiteral("Erreur de plus de %1 m").arg(LimiteErreur), pastille(StatutCavite::Ecart, false)},
+        {QStringLiteral("Erreur de %1 m au plus").arg(LimiteErreur), pastille(StatutCavite::Accord, false)},
+        {QStringLiteral("Sans valeur ou sur dalle absente"), pastille(StatutCavite::SansValeur, false)},
+        {QStringLiteral("En dehors du pays"), pastille(StatutCavite::SansValeur, true)},
+        {QStringLiteral("Dalle sans fichier"),
+         [](QPainter& p, QRectF r) {
+             p.fillRect(r, QColor(0xF4, 0xF4, 0xF4));
+             QBrush hachures(QColor(150, 150, 150), Qt::BDiagPattern);
+             p.fillRect(r, hachures);
+             p.setPen(QColor(95, 95, 95));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(r);
+         }},
+        {QStringLiteral("Dalle illisible"), [](QPainter& p, QRectF r) { DessinerDalleEchouee(p, r); }},
+        {QStringLiteral("Point interrogé"),
+         [](QPainter& p, QRectF r) {
+             p.setRenderHint(QPainter::Antialiasing, true);
+             p.setPen(QPen(BleuPoint, std::max(2.0, r.width() / 7)));
+             p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+             p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+         }},
+    };
+    const QFontMetricsF mesure(peintre.font());
+    double x = zone.left(), y = zone.top();
+    for (const Entree& e : entrees) {
+        const double largeur = s * 1.4 + mesure.horizontalAdvance(e.texte) + s * 1.2;
+        if (x > zone.left() && x + largeur > zone.right()) x = zone.left(), y += s * 1.5;
+        peintre.save();
+        e.symbole(peintre, QRectF(x, y + s * 0.1, s, s));
+        peintre.restore();
+        peintre.setPen(Qt::black);
+        peintre.drawText(QRectF(x + s * 1.4, y, largeur, s * 1.2), Qt::AlignLeft | Qt::AlignVCenter, e.texte);
+        x += largeur;
     }
+}
+
+// The legend's height for that width.
+double HauteurLegende(const QFont& police, double largeur, int taille) {
+    QImage vide(1, 1, QImage::Format_RGB32);
+    QPainter p(&vide);
+    p.setFont(police);
+    const QFontMetricsF mesure(police);
+    const QString textes[] = {"Erreur de plus de 100 m", "Erreur de 100 m au plus", "Sans valeur ou sur dalle absente",
+                              "En dehors du pays", "Dalle sans fichier", "Dalle illisible", "Point interrogé"};
+    double x = 0;
+    int lignes = 1;
+    for (const QString& t : textes) {
+        const double l = taille * 1.4 + mesure.horizontalAdvance(t) + taille * 1.2;
+        if (x > 0 && x + l > largeur) x = 0, ++lignes;
+        x += l;
+    }
+    return lignes * taille * 1.5;
+}
+}  // namespace
+
+QImage TCarte::ImageRapport(int largeur, QRect* zone) {
+    const TailleRapport taille = ChoisirTailleRapport(Vue->width(), Vue->height(), largeur);
+    const QSize carte(taille.Largeur, taille.Hauteur);
+    QFont police = font();
+    police.setPixelSize(TaillePolice(carte.width()));
+    const int marge = police.pixelSize();
+    const QFontMetricsF mesure(police);
+    const QRectF resume = mesure.boundingRect(QRectF(0, 0, carte.width() - 2 * marge, 1e6),
+                                              Qt::TextWordWrap | Qt::AlignLeft, legende_.Resume);
+    const int haut = int(std::ceil(police.pixelSize() * 2.4));
+    const int bas = int(std::ceil(marge + HauteurLegende(police, carte.width() - 2 * marge, police.pixelSize()) +
+                                  (legende_.Resume.isEmpty() ? 0 : resume.height() + marge / 2) + marge / 2));
+    if (zone) *zone = QRect(QPoint(0, haut), carte);
+    QImage image(carte.width(), carte.height() + haut + bas, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    peintre.setFont(police);
+    peintre.translate(0, haut);
+    DessinerRapport(peintre, carte);
+    peintre.translate(0, -haut);
+    // The title: the country and the date.
+    peintre.setPen(Qt::black);
+    QFont titre = police;
+    titre.setBold(true);
+    titre.setPixelSize(int(police.pixelSize() * 1.3));
+    peintre.setFont(titre);
+    const QString pays = legende_.Pays.isEmpty() ? QStringLiteral("Carte du pays") : legende_.Pays;
+    peintre.drawText(QRectF(marge, 0, carte.width() - 2 * marge, haut), Qt::AlignLeft | Qt::AlignVCenter, pays);
+    peintre.setFont(police);
+    peintre.drawText(QRectF(marge, 0, carte.width() - 2 * marge, haut), Qt::AlignRight | Qt::AlignVCenter,
+                     QLocale(QLocale::French).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")));
+    // Under the map: the legend and the list's summary.
+    const double y = haut + carte.height() + marge / 2.0;
+    DessinerLegende(peintre, QRectF(marge, y, carte.width() - 2 * marge, bas), police.pixelSize());
+    if (!legende_.Resume.isEmpty()) {
+        peintre.setPen(Qt::black);
+        peintre.drawText(QRectF(marge, image.height() - marge / 2.0 - resume.height(), carte.width() - 2 * marge,
+                                resume.height()),
+                         Qt::TextWordWrap | Qt::AlignLeft, legende_.Resume);
+    }
+    return image;
+}
+
+void TCarte::DessinerRapport(QPainter& peintre, QSize carte) {
+    // The view as it is on screen, enlarged to the report's size: the same centre, the same extent.
+    TVueCarte vue = Vue->Vue();
+    const double agrandissement = double(carte.width()) / std::max(vue.Largeur, 1);
+    vue.Dimensionner(carte.width(), carte.height());
+    vue.Echelle *= agrandissement;
+    peintre.save();
+    peintre.setClipRect(QRect(QPoint(0, 0), carte));
+    // Symbols and names grow with the text, so that they keep their size against it on paper.
+    Vue->Dessiner(peintre, vue, carte, TaillePolice(carte.width()) / double(TaillePolice(Vue->width())));
+    peintre.restore();
+    if (!apercu_) return;
+    const TGeometriePays& g = apercu_->Geometrie();
+    const int police = peintre.font().pixelSize();
+    const double metresParPixel = g.Pas / vue.Echelle;
+    // The coordinate grid in the model's system, labelled along the top and left edges.
+    const double pas = PasQuadrillage(metresParPixel, police * 8.0);
+    const double XG = g.VersX(vue.GrilleX(0)), XD = g.VersX(vue.GrilleX(carte.width()));
+    const double YB = g.VersY(vue.GrilleY(carte.height())), YH = g.VersY(vue.GrilleY(0));
+    peintre.setRenderHint(QPainter::Antialiasing, true);
+    const QColor trait(20, 40, 120, 110);
+    const QFontMetricsF mesure(peintre.font());
+    for (double X : Graduations(XG, XD, pas)) {
+        const double px = vue.EcranX(g.VersGX(X));
+        peintre.setPen(QPen(trait, std::max(1.0, police / 12.0)));
+        peintre.drawLine(QPointF(px, 0), QPointF(px, carte.height()));
+        TexteDetoure(peintre, QRectF(px + 3, 2, mesure.horizontalAdvance(QString::number(qint64(X))) + 4, mesure.height()),
+                     QString::number(qint64(X)));
+    }
+    for (double Y : Graduations(YB, YH, pas)) {
+        const double py = vue.EcranY(g.VersGY(Y));
+        peintre.setPen(QPen(trait, std::max(1.0, police / 12.0)));
+        peintre.drawLine(QPointF(0, py), QPointF(carte.width(), py));
+        TexteDetoure(peintre, QRectF(3, py - mesure.height() - 1, mesure.horizontalAdvance(QString::number(qint64(Y))) + 4,
+                                     mesure.height()),
+                     QString::number(qint64(Y)));
+    }
+    // The scale bar, bottom right (the grid's labels run along the top and left edges), on a white box: solid black, its length in metres written above it.
+    const BarreEchelle barre = ChoisirBarre(metresParPixel, carte.width() / 4.0);
+    if (barre.Pixels > 0) {
+        const QString texte = QString::fromStdString(TexteLongueur(barre.Metres));
+        const double epaisseur = std::max(3.0, police / 3.0);
+        const double largeurBoite = std::max(barre.Pixels, mesure.horizontalAdvance(texte)) + police;
+        const QRectF boite(carte.width() - police * 0.5 - largeurBoite,
+                           carte.height() - police * 0.5 - mesure.height() - epaisseur - police * 0.9, largeurBoite,
+                           mesure.height() + epaisseur + police * 0.9);
+        peintre.setRenderHint(QPainter::Antialiasing, false);
+        peintre.fillRect(boite, Qt::white);
+        const QRectF trait(std::round(boite.left() + police * 0.5), std::round(boite.bottom() - police * 0.4 - epaisseur),
+                           std::round(barre.Pixels), std::round(epaisseur));
+        peintre.fillRect(trait, Qt::black);
+        peintre.setPen(Qt::black);
+        peintre.drawText(QRectF(trait.left(), boite.top() + police * 0.2, boite.width(), mesure.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, texte);
+    }
+    // The map's frame, dark grey: pure black is the scale bar's alone.
+    peintre.setPen(QPen(QColor(60, 60, 60), 1));
+    peintre.setBrush(Qt::NoBrush);
+    peintre.drawRect(QRectF(0.5, 0.5, carte.width() - 1, carte.height() - 1));
 }
 
 void TCarte::EnregistrerImage() {
-    try {
-        const QString depart = (dossier_.isEmpty() ? QString() : dossier_ + QLatin1Char('/')) + QStringLiteral("carte.png");
-        std::optional<QString> fichier = interaction_.ChoisirFichierEnregistrement(
-            this, QStringLiteral("Enregistrer l'image"), depart, QStringLiteral("Image PNG (*.png)"));
-        if (!fichier) return;
-        if (QFileInfo(*fichier).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
-            *fichier += QStringLiteral(".png");
-        QImage image(Vue->size(), QImage::Format_RGB32);
-        Vue->render(&image);
-        if (!image.save(*fichier, "PNG"))
-            throw Erreur("Impossible d'enregistrer l'image " + fichier->toStdString());
-        Etat->setText(QStringLiteral("Image enregistrée : %1").arg(*fichier));
-    } catch (const std::exception& erreur) {
-        Rapporter(erreur);
-    }
-}
-
-void TCarte::Rapporter(const std::exception& erreur) {
-    try {
-        interaction_.RapportErreur(TexteRapport(erreur.what()));
-    } catch (...) {
-        // Nothing more can be told.
-    }
+    Gerer([this] {
+        // The user's pictures folder, else the home folder: never the program's own or the demo's.
+        QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (images.isEmpty() || !QFileInfo(images).isDir()) images = QDir::homePath();
+        if (dossierImage_.isEmpty()) dossierImage_ = images;
+        QString depart = dossierImage_ + QStringLiteral("/carte.png");
+        // Offered again after a failure, until the image is saved or the user gives up.
+        for (;;) {
+            std::optional<QString> fichier = interaction_.ChoisirFichierEnregistrement(
+                this, QStringLiteral("Enregistrer l'image"), depart,
+                QStringLiteral("Image PNG (*.png);;Document PDF (*.pdf)"));
+            if (!fichier) return;
+            const QString suffixe = QFileInfo(*fichier).suffix().toLower();
+            const bool pdf = suffixe == QLatin1String("pdf");
+            if (!pdf && suffixe != QLatin1String("png")) *fichier += QStringLiteral(".png");
+            depart = *fichier;
+            const TailleRapport taille = ChoisirTailleRapport(Vue->width(), Vue->height(), largeurRapport_);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const QImage image = ImageRapport(taille.Largeur);
+            bool enregistree = false;
+            if (pdf) {
+                QPdfWriter ecrivain(*fichier);
+                ecrivain.setTitle(legende_.Pays);
+                ecrivain.setCreator(QStringLiteral("Calculatrice d'altitude"));
+                ecrivain.setResolution(150);
+                ecrivain.setPageSize(QPageSize(QSizeF(image.width() * 25.4 / 150, image.height() * 25.4 / 150),
+                                               QPageSize::Millimeter));
+                ecrivain.setPageMargins(QMarginsF());
+                QPainter peintre;
+                if (peintre.begin(&ecrivain)) {
+                    peintre.drawImage(QRectF(QPointF(0, 0), QSizeF(ecrivain.width(), ecrivain.height())), image);
+                    enregistree = peintre.end();
+                }
+            } else {
+                enregistree = image.save(*fichier, "PNG");
+            }
+            QGuiApplication::restoreOverrideCursor();
+            if (enregistree) {
+                dossierImage_ = QFileInfo(*fichier).absolutePath();
+                QString texte = QStringLiteral("Image enregistrée : %1").arg(*fichier);
+                if (taille.Bornee) texte += QStringLiteral(" (largeur limitée à %1 pixels)").arg(MaxLargeurRapport);
+                Etat->setText(texte);
+                return;
+            }
+            const QFileInfo dossier(QFileInfo(*fichier).absolutePath());
+            QString message = QStringLiteral("Impossible d'enregistrer l'image %1").arg(*fichier);
+            if (dossier.isDir() && !dossier.isWritable()) {
+                message += QStringLiteral(" : le dossier %1 est en lecture seule ; choisissez-en un autre")
+                               .arg(QDir::toNativeSeparators(dossier.absoluteFilePath()));
+                // Offered again in the user's own folder rather than in the one that refused it.
+                depart = images + QLatin1Char('/') + QFileInfo(*fichier).fileName();
+            }
+            RapporterEchec(interaction_, message.toStdString());
+        }
+    });
 }

@@ -1,5 +1,5 @@
 // The map window "Carte du pays": the country's shaded relief, its tile grid, the caves of the list and
-// the last queried point, with zoom, pan, the point under the mouse and the image saved as PNG.
+// the last queried point, with zoom, pan, the point under the mouse and the report image saved as PNG or PDF.
 #pragma once
 
 #include <QElapsedTimer>
@@ -15,27 +15,51 @@
 #include <utility>
 #include <vector>
 
-#include "terrain/apercu.h"
-#include "terrain/vue_carte.h"
+#include "carte/apercu.h"
+#include "carte/vue_carte.h"
 
 class Interaction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TCarte;
+class TConstructionApercu;
 class TPays;
 
-// The drawing surface: the relief, the grid, the caves and the point; mouse and keyboard move the view.
+// What the map shows: the overview and its image, the caves and the queried point. The window owns it;
+// the drawing surface only reads it.
+struct SceneCarte {
+    TApercu* Apercu = nullptr;  // none without a country; the tiles of the closest views are read through it
+    QImage Image;               // the overview image, north at the top (null until it is made)
+    std::vector<CaviteCarte> Cavites;
+    std::vector<PlaceCavite> Places;
+    std::optional<std::pair<double, double>> Point;  // model coordinates
+    int VersionCavites = 0;  // changes with every new list of caves
+};
+
+// The drawing surface: draws the scene it is given; the mouse and the keyboard move its view, and it tells
+// the point under the mouse and the clicks in screen pixels of its view.
 class TVueTerrain : public QWidget {
     Q_OBJECT
 public:
-    explicit TVueTerrain(TCarte& carte, QWidget* parent = nullptr);
+    explicit TVueTerrain(const SceneCarte& scene, QWidget* parent = nullptr);
 
-    TVueCarte Vue;
+    const TVueCarte& Vue() const { return vue_; }
+    TVueCarte& Vue() { return vue_; }
     // Forgets the drawn terrain, so that the next paint draws it again.
     void Invalider();
     // Shows the whole country.
     void Ajuster();
+    // The cursor over the view when no drag is under way (busy while the overview is made).
+    void DefinirCurseurRepos(Qt::CursorShape curseur);
+    // Draws the scene through the view into a surface of that size (the screen, or a report image), the
+    // dots, names, crosses and hatches symboles times their screen size.
+    void Dessiner(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles = 1);
+
+signals:
+    // The mouse is over the screen point (px, py) of the view, at globale on the screen.
+    void Survole(double px, double py, QPoint globale);
+    // A click (not a drag) at the screen point.
+    void Clique(double px, double py);
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -48,31 +72,27 @@ protected:
     void leaveEvent(QEvent* evenement) override;
 
 private:
-    void DessinerTerrain(QPainter& peintre);
-    void DessinerDetail(QPainter& peintre);
-    void DessinerGrille(QPainter& peintre);
-    void DessinerSurcouche(QPainter& peintre);
+    void DessinerTerrain(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles);
+    void DessinerDetail(QPainter& peintre, const TVueCarte& vue);
+    void DessinerGrille(QPainter& peintre, const TVueCarte& vue, QSize taille, double symboles);
+    void DessinerSurcouche(QPainter& peintre, const TVueCarte& vue, double symboles);
     const QImage* ImageDetail(int colonne, int ligne);
     // The overview image for a view that draws reduction screen pixels per overview pixel.
     const QImage& Niveau(double reduction);
-    // The tiles on screen, columns c0 to c1 and rows r0 to r1 (empty when c0 > c1 or r0 > r1).
-    struct Plage {
-        int c0, c1, r0, r1;
-    };
-    Plage DallesVisibles() const;
-    QRectF RectangleDalle(int colonne, int ligne) const;
     // A cave's dot, drawn once for each status.
     const QPixmap& Pastille(StatutCavite statut, bool horsPays);
-    // The screen rectangle of a grid rectangle given by its corners.
-    QRectF Rectangle(double GX0, double GY0, double GX1, double GY1) const;
+    // The view moved: drawn again, and the point under the mouse told again.
+    void VueChangee(std::optional<QPointF> souris = std::nullopt);
 
-    TCarte& carte_;
+    const SceneCarte& scene_;
+    TVueCarte vue_;
     QImage terrain_;  // the relief, the grid, the caves and the point for the current view
     bool terrainValide_ = false;
     bool ajustee_ = true;  // the view shows the whole country, as Ajuster left it
     std::optional<QPoint> appui_;  // where the left button went down
     QPoint dernier_;
     bool glisse_ = false;
+    Qt::CursorShape repos_ = Qt::ArrowCursor;
     // Full-resolution images of tiles for the closest views, most recent first.
     struct ImageDalle {
         int colonne, ligne;
@@ -80,6 +100,14 @@ private:
     };
     std::list<ImageDalle> details_;
     std::vector<QImage> niveaux_;  // the overview image, then copies of half the size each
+    // The caves' names and their widths in a font, kept for the repaints of one list.
+    struct Noms {
+        int version = -1;
+        QString police;
+        std::vector<QString> textes;
+        std::vector<double> largeurs;
+    };
+    Noms noms_;
     static constexpr int TaillePastille = 14;
     QPixmap pastilles_[3][2];  // cave dots by status, inside the country or on its border
 };
@@ -90,6 +118,23 @@ private:
 // rectangle.
 QRect PlacementACote(const QRect& voisine, QSize exterieur, const QRect& zone);
 
+// The map's tuning values.
+struct ReglagesCarte {
+    // How long the overview runs before its progress shows, in milliseconds.
+    int DelaiProgression = 300;
+    // The overview's pixel budget (see TApercu).
+    int64_t MaxPixelsApercu = TApercu::MaxPixels;
+    // Work done on the event loop at a time, so that the window answers between two slices.
+    int TrancheMs = 15;
+};
+
+// What a report image says besides the map: the country's name and the list's summary (the date is
+// the day it is made).
+struct LegendeRapport {
+    QString Pays;
+    QString Resume;
+};
+
 class TCarte : public QMainWindow {
     Q_OBJECT
 public:
@@ -97,69 +142,73 @@ public:
     ~TCarte() override;
 
     // Follows the loaded country (none: an empty map). Builds the overview from the tile files, then its
-    // image, in slices on the event loop; the point queried before is forgotten.
-    void DefinirPays(const TPays* pays);
+    // image, in slices on the event loop; the point queried before is forgotten. nom names the country in
+    // the report image.
+    void DefinirPays(const TPays* pays, const QString& nom = QString());
     void DefinirCavites(std::vector<CaviteCarte> cavites);
     // The last queried point, in the model's coordinates.
     void DefinirPoint(std::optional<std::pair<double, double>> point);
+    // The list's summary line, for the report image.
+    void DefinirResume(const QString& resume) { legende_.Resume = resume; }
     // Called with a clicked point's model coordinates; false when it could not take it (converted mode).
     std::function<bool(double X, double Y)> ReporterPoint;
+    // Called with the list index of a clicked cave; false when it could not take it.
+    std::function<bool(int cavite)> ChoisirCavite;
 
     // The overview, or none without a country.
-    TApercu* Apercu() { return apercu_.get(); }
-    const std::vector<CaviteCarte>& Cavites() const { return cavites_; }
-    const std::vector<PlaceCavite>& Places() const { return places_; }
-    const std::optional<std::pair<double, double>>& Point() const { return point_; }
+    TApercu* Apercu() { return scene_.Apercu; }
+    const std::vector<CaviteCarte>& Cavites() const { return scene_.Cavites; }
+    const std::vector<PlaceCavite>& Places() const { return scene_.Places; }
+    const std::optional<std::pair<double, double>>& Point() const { return scene_.Point; }
     bool EnConstruction() const;
-    // The view's cursor: busy while the overview is made, else the default.
-    void MontrerCurseur();
     // The overview image, north at the top (null until the overview is complete or cancelled).
-    const QImage& ImageApercu() const { return image_; }
+    const QImage& ImageApercu() const { return scene_.Image; }
+    const ReglagesCarte& Reglages() const { return reglages_; }
+    void DefinirReglages(const ReglagesCarte& reglages);
 
     // What the status line says for the screen point, and the tooltip there (a cave, a failed tile).
     QString TexteSurvol(double px, double py, QString* bulle = nullptr);
-    // A click at the screen point: its coordinates go to the main window.
+    // A click at the screen point: a cave's row goes to the main window, else the point's coordinates.
     void Cliquer(double px, double py);
-    // Asks for a file name and saves the view as PNG.
+    // Asks for a file name (PNG or PDF) and a size and saves the report image.
     void EnregistrerImage();
+    // The report image at the given width of its map (the view's proportions, within MaxLargeurRapport);
+    // carte, when given, receives the map's rectangle in it.
+    QImage ImageRapport(int largeur, QRect* carte = nullptr);
     // Stops the overview; the tiles not read stay grey.
     void AnnulerConstruction();
     // Places the window beside the main window, whole on its screen.
     void PlacerACote(const QWidget& principale);
-
-    // How long the overview runs before its progress shows, in milliseconds.
-    int DelaiProgression = 300;
-    // The overview's pixel budget (see TApercu).
-    int64_t MaxPixelsApercu = TApercu::MaxPixels;
-    // Work done on the event loop at a time, so that the window answers between two slices.
-    int TrancheMs = 15;
 
     TVueTerrain* Vue;
     QLabel* Etat;
     QProgressBar* Progression;
     QPushButton* Annuler;
     QAction* EnregistrerImage1;
+    QAction* Copier1;
     QAction* Fermer1;
 
+protected:
+    void changeEvent(QEvent* evenement) override;
+
 private:
-    void Construire();
-    void MettreAJourImage();
-    // The image to make once the tiles are read.
-    void PreparerImage();
-    // The overview and its image are complete.
+    // The cursor of the view: busy while the overview is made, else the default.
+    void MontrerCurseur();
     void Terminer();
-    void Rapporter(const std::exception& erreur);
+    void Interrompre();
+    // Draws a report of the given map size onto a painter whose surface is that size plus the bands.
+    void DessinerRapport(QPainter& peintre, QSize carte);
+    // Runs a handler; whatever escapes it goes to the error report.
+    template <class Handler>
+    void Gerer(Handler&& handler) noexcept;
 
     Interaction& interaction_;
     std::unique_ptr<TApercu> apercu_;
-    QImage image_;
-    std::vector<CaviteCarte> cavites_;
-    std::vector<PlaceCavite> places_;
-    std::optional<std::pair<double, double>> point_;
-    QImage enCours_;      // the image being made, band by band, once the tiles are read
-    int ligneImage_ = 0;  // its first row not made yet
+    SceneCarte scene_;
+    TConstructionApercu* construction_;
+    ReglagesCarte reglages_;
     QElapsedTimer duree_;
-    bool enConstruction_ = false;
-    int generation_ = 0;  // tells the steps of an earlier country's overview to stop
-    QString dossier_;     // where the image is offered to be saved
+    LegendeRapport legende_;
+    QString dossierImage_;  // where the image was saved last
+    int largeurRapport_ = 0;  // the width chosen last for the report image
 };

@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "terrain/vue_carte.h"
+#include "liste/statut_erreur.h"
 
 QColor CouleurTexte(int colonne, int ligne, const QString& texte) {
     // Only a whole number beyond 100 either way is red; anything else, a text that isn't a number included, black.

@@ -1,6 +1,8 @@
 #include "ui/principale.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -308,13 +310,7 @@ bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
     return QMainWindow::eventFilter(objet, evenement);
 }
 
-void TForm1::RapporterErreur(const char* message) noexcept {
-    try {
-        interaction_.RapportErreur(TexteRapport(message));
-    } catch (...) {
-        // Nothing more can be told.
-    }
-}
+void TForm1::RapporterErreur(const char* message) noexcept { RapporterEchec(interaction_, message); }
 
 // --- Coordinates: offsets, captions, mode ---
 
@@ -412,7 +408,7 @@ void TForm1::ChangerPays(void (TForm1::*gestionnaire)()) {
     Gerer([this, gestionnaire] { (this->*gestionnaire)(); });
     if (numeroPays_ == avant) return;
     pointInterroge_.reset();
-    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
+    if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get(), NomPays()); });
 }
 
 void TForm1::Button1Click() {
@@ -694,14 +690,16 @@ void TForm1::VerifierListe() {
         if (ligne >= Liste_Cavite->rowCount()) break;
         const TLigneCavite& l = LignesListe[k];
         const TResultatCavite& r = ResultatsListe[k];
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.TexteErreur()));
         // Why the row got its value, except for a row that holds nothing.
         Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
                                                  ? QString()
                                                  : QString::fromStdString(Explication(r, &resume)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
-    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(resume)));
+    const QString texteResume = QString::fromStdString(TexteResume(resume));
+    Resume_liste->DefinirTexte(texteResume);
+    if (carte_) carte_->DefinirResume(texteResume);
     Resume_liste->show();
     FormResize();
     MontrerEtat();
@@ -758,8 +756,20 @@ void TForm1::Carte1Click() {
             CY->setText(QString::number(static_cast<qint64>(Y)));
             return true;
         };
+        // A click on a cave selects its row and types the cave's own coordinates, as the list holds them:
+        // in the points' system, which the point query reads in either mode.
+        carte_->ChoisirCavite = [this](int cavite) {
+            const int ligne = cavite + 1;
+            if (ligne >= Liste_Cavite->rowCount()) return false;
+            Liste_Cavite->setCurrentCell(ligne, 0);
+            Liste_Cavite->selectRow(ligne);
+            CX->setText(Liste_Cavite->Cellule(1, ligne).trimmed());
+            CY->setText(Liste_Cavite->Cellule(2, ligne).trimmed());
+            return true;
+        };
         carte_->DefinirCavites(CavitesCarte());
-        carte_->DefinirPays(Pays.get());
+        carte_->DefinirResume(Resume_liste->Complet());
+        carte_->DefinirPays(Pays.get(), NomPays());
         carte_->DefinirPoint(pointInterroge_);
         carte_->PlacerACote(*this);
     }
@@ -768,9 +778,18 @@ void TForm1::Carte1Click() {
     carte_->activateWindow();
 }
 
-std::vector<CaviteCarte> TForm1::CavitesCarte() const {
-    std::vector<CaviteCarte> cavites;
-    for (const TResultatCavite& r : ResultatsListe)
-        cavites.push_back({r.Nom, r.PointConnu, r.XModele, r.YModele, r.Erreur});
-    return cavites;
+std::vector<CaviteCarte> TForm1::CavitesCarte() const { return ::CavitesCarte(ResultatsListe); }
+
+QString TForm1::NomPays() const {
+    if (!Pays) return QString();
+    // The name that the country file's [Country] section may give before its values, else the file's name.
+    QFile fichier(Choix_pays.FileName);
+    if (fichier.open(QIODevice::ReadOnly)) {
+        for (int n = 0; n < 8 && !fichier.atEnd(); ++n) {
+            const std::string ligne = fichier.readLine(4096).trimmed().toStdString();
+            if (ligne == "[Calculations]") break;
+            if (ligne.starts_with("Name=") && ligne.size() > 5) return QString::fromStdString(Cp1252VersUtf8(ligne.substr(5)));
+        }
+    }
+    return QFileInfo(Choix_pays.FileName).completeBaseName();
 }

@@ -12,8 +12,8 @@
 
 #include "coordinates/projections.h"
 #include "liste/liste_cavites.h"
+#include "carte/vue_carte.h"
 #include "liste/tampon_import.h"
-#include "terrain/vue_carte.h"
 
 class Interaction;
 class QAction;
@@ -125,6 +125,8 @@ public:
     // The rows of the cave grid as the map shows them: name, point in the model's system (after the
     // conversion and the offsets, none when it can't be had) and error text.
     std::vector<CaviteCarte> CavitesCarte() const;
+    // The loaded country's name, from its file's name; empty without one.
+    QString NomPays() const;
 
     void LireDecalages();
     void MajLibelles();

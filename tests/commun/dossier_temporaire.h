@@ -1,4 +1,5 @@
-// Test helper: a fresh directory under the system's temporary folder, removed with everything in it.
+// A fresh directory under the system's temporary folder, removed with everything in it: for the tests, the
+// benchmarks and the fuzz targets (header only, no library needed).
 #pragma once
 
 #include <filesystem>
@@ -10,11 +11,12 @@
 
 class DossierTemporaire {
 public:
-    DossierTemporaire() {
+    // The folder's name is the prefix and a random number.
+    explicit DossierTemporaire(std::string_view prefixe = "plateforme") {
         // A random name, created only when no other folder has it.
         std::random_device hasard;
         for (int essai = 0;; ++essai) {
-            chemin_ = std::filesystem::temp_directory_path() / ("plateforme-" + std::to_string(hasard()));
+            chemin_ = std::filesystem::temp_directory_path() / (std::string(prefixe) + "-" + std::to_string(hasard()));
             if (std::filesystem::create_directory(chemin_)) break;
             if (essai == 100) throw std::runtime_error("no temporary folder");
         }

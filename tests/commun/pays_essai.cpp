@@ -1,3 +1,4 @@
+#include "terrain/geometrie_pays.h"
 #include "pays_essai.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ Grille GrilleRelief(uint32_t graine) {
 std::string EcrirePaysParDalles(const fs::path& fichierPays, const fs::path& dossierDalles,
                                 const DescriptionPays& pays, const std::function<Grille(int, int)>& dalle) {
     fs::create_directories(dossierDalles);
-    const int colonnes = (pays.XMax - pays.XMin) / (pays.Pas * CoteCarre) + 1;
-    const int lignes = (pays.YMax - pays.YMin) / (pays.Pas * CoteCarre) + 1;
+    const TGeometriePays g = TGeometriePays::SansDebordement({pays.XMin, pays.YMin, pays.XMax, pays.YMax, pays.Pas});
+    const int colonnes = g.NbColonnes, lignes = g.NbLignes;
     for (int c = 0; c < colonnes; ++c)
         for (int r = 0; r < lignes; ++r) {
             const Grille valeurs = dalle(c, r);

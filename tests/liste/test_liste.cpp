@@ -189,7 +189,7 @@ TEST_F(Verification, UneLigneDeChaqueSorte) {
         const TResultatCavite r = Verifier(c.ligne);
         EXPECT_EQ(r.Nom, c.ligne.Nom);
         EXPECT_EQ(r.Statut, c.statut);
-        EXPECT_EQ(r.Erreur, c.erreur);
+        EXPECT_EQ(r.TexteErreur(), c.erreur);
         EXPECT_EQ(Explication(r), c.explication);
     }
 
@@ -219,7 +219,7 @@ TEST_F(Verification, ConversionOffsetsEtPays) {
     EXPECT_EQ(converti.Statut, StatutVerification::Valeur);
     EXPECT_DOUBLE_EQ(converti.XModele, 101000);
     EXPECT_DOUBLE_EQ(converti.YModele, 101000);
-    EXPECT_EQ(converti.Erreur, "80");
+    EXPECT_EQ(converti.TexteErreur(), "80");
 
     const TResultatCavite echec = Verifier({"B", "-1", G(0), "500"});
     EXPECT_EQ(echec.Statut, StatutVerification::ConversionImpossible);
@@ -563,4 +563,18 @@ TEST_F(Diagnostics, HauteursGps) {
     }
     const std::vector<TLigneCavite> justes = Liste([](double x, double y) { return std::pair{x, y}; });
     EXPECT_EQ(Resumer(justes, VerifierListe(justes, contexte), geoide).Diagnostic, DiagnosticListe::Aucun);
+}
+
+// The red rule on an error cell's text, as the grid colours it: a whole number beyond 100 m either way.
+TEST(StatutErreur, TexteDeLaCellule) {
+    struct Cas {
+        const char* erreur;
+        StatutCavite statut;
+    };
+    const Cas cas[] = {{"0", StatutCavite::Accord},      {"100", StatutCavite::Accord},   {"-100", StatutCavite::Accord},
+                       {"101", StatutCavite::Ecart},     {"-101", StatutCavite::Ecart},   {"  250", StatutCavite::Ecart},
+                       {"", StatutCavite::SansValeur},   {"abc", StatutCavite::SansValeur},
+                       {"12.5", StatutCavite::SansValeur}};
+    for (const Cas& c : cas) EXPECT_EQ(StatutErreur(c.erreur), c.statut) << c.erreur;
+    EXPECT_EQ(StatutErreur(int64_t{INT32_MIN}), StatutCavite::Ecart);
 }

@@ -249,6 +249,39 @@ TEST(TPays, NombreDeColonnes) {
     }
 }
 
+// The geometry that TPays hands out: the tile counts of the scan's rule, and no tiles at all where that
+// rule fails or gives none, or more than a country can have.
+TEST(GeometriePays, CompteDesDallesEtDebordement) {
+    struct Cas {
+        TEmprise emprise;
+        int32_t colonnes, lignes;
+    };
+    const Cas cas[] = {
+        {{0, 0, 255 * 50, 255 * 50, 50}, 1, 1},
+        {{0, 0, 256 * 50, 511 * 50, 50}, 2, 2},
+        {{1000, 2000, 1000 + 199 * 2560, 2000 + 159 * 2560, 10}, 200, 160},  // 32000 tiles, the most
+        {{1000, 2000, 1000 + 199 * 2560, 2000 + 160 * 2560, 10}, 0, 0},      // one tile row too many
+        {{0, 100, 5000, 0, 10}, 0, 0},                                       // YMax below YMin
+        {{0, 0, 5000, 5000, 0}, 0, 0},                                       // no step
+        {{-2000000000, 0, 2000000000, 5000, 10}, 0, 0},                      // XMax - XMin overflows
+        {{0, 0, 5000, 5000, 10000000}, 0, 0},                                // Pas * 256 overflows
+    };
+    for (const Cas& c : cas) {
+        const TGeometriePays g = TGeometriePays::SansDebordement(c.emprise);
+        EXPECT_EQ(g.NbColonnes, c.colonnes) << c.emprise.XMax << " " << c.emprise.YMax << " " << c.emprise.Pas;
+        EXPECT_EQ(g.NbLignes, c.lignes) << c.emprise.XMax << " " << c.emprise.YMax << " " << c.emprise.Pas;
+        EXPECT_EQ(g.XMax, c.emprise.XMax);
+    }
+    // The passages between coordinates, both ways, as VersGrille gives them.
+    const TEmprise e{1000, 2000, 9000, 9000, 50};
+    EXPECT_DOUBLE_EQ(e.VersGX(1000 + 500), 10);
+    EXPECT_DOUBLE_EQ(e.VersGY(2000 + 250), 5);
+    EXPECT_DOUBLE_EQ(e.VersX(10), 1500);
+    EXPECT_DOUBLE_EQ(e.VersY(5), 2250);
+    EXPECT_FALSE(e.HorsPays(9000, 9000));
+    EXPECT_TRUE(e.HorsPays(9000.5, 9000));
+}
+
 TEST(TPays, Definition) {
     struct Cas {
         std::string a, e, attendu;

@@ -1,7 +1,10 @@
 // The map window, offscreen: opened from the menu, the point under the mouse, clicks, zoom and drag, the
 // caves and the queried point, damaged and missing tiles, the progress and its cancel, the saved image.
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,7 +15,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "dossier_temporaire.h"
 #include "fenetre_essai.h"
+#include "carte/scene_carte.h"
 #include "ui/carte.h"
 #include "ui/dessin_cellules.h"
 
@@ -35,8 +40,9 @@ protected:
     }
     // The screen point of a point of the fixture country.
     static QPointF Ecran(TCarte& carte, double X, double Y) {
-        const TVueCarte& vue = carte.Vue->Vue;
-        return {vue.EcranX(carte.Apercu()->VersGX(X)), vue.EcranY(carte.Apercu()->VersGY(Y))};
+        const TVueCarte& vue = carte.Vue->Vue();
+        const TGeometriePays& g = carte.Apercu()->Geometrie();
+        return {vue.EcranX(g.VersGX(X)), vue.EcranY(g.VersGY(Y))};
     }
     static void Souris(QWidget* cible, QEvent::Type type, QPointF position, Qt::MouseButton bouton,
                        Qt::MouseButtons boutons) {
@@ -144,7 +150,7 @@ TEST_F(TestCarte, UnClicDonneXEtYEnModeIdentiqueSeulement) {
 TEST_F(TestCarte, LaMoletteZoomeAutourDuCurseurEtLeGlisserDeplace) {
     ChargerPaysEssai();
     TCarte& carte = Ouvrir();
-    TVueCarte& vue = carte.Vue->Vue;
+    TVueCarte& vue = carte.Vue->Vue();
     const QPointF curseur(150, 120);
     const double GX = vue.GrilleX(curseur.x()), GY = vue.GrilleY(curseur.y()), echelle = vue.Echelle;
     for (int cran = 0; cran < 4; ++cran) {
@@ -252,10 +258,18 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
     form->Carte1->trigger();
     TCarte& carte = *form->Carte();
     // One tile a slice, the progress shown at once: after the first slice, 1 of 2 tiles and the cancel button.
-    carte.TrancheMs = 0;
-    carte.DelaiProgression = 0;
+    ReglagesCarte reglages;
+    reglages.TrancheMs = 0;
+    reglages.DelaiProgression = 0;
+    carte.DefinirReglages(reglages);
     carte.DefinirPays(form->Pays.get());
     EXPECT_TRUE(carte.EnConstruction());
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
+    // A drag shows the closed hand, then the busy cursor again.
+    Souris(carte.Vue, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseMove, QPointF(130, 110), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(carte.Vue->cursor().shape(), Qt::ClosedHandCursor);
+    Souris(carte.Vue, QEvent::MouseButtonRelease, QPointF(130, 110), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(carte.Vue->cursor().shape(), Qt::BusyCursor);
     QCoreApplication::processEvents();
     EXPECT_FALSE(carte.Progression->isHidden());
@@ -288,19 +302,43 @@ TEST_F(TestCarte, ProgressionEtAnnulation) {
 TEST_F(TestCarte, EnregistrerLImage) {
     ChargerPaysEssai();
     TCarte& carte = Ouvrir();
-    const QString sansSuffixe = QFileInfo(DossierDalles(form->Choix_pays.FileName)).path() + "/vue";
-    ui.ReponsesEnregistrement = {std::nullopt, sansSuffixe, QStringLiteral("/dossier/qui/n/existe/pas.png")};
+    DossierTemporaire dossier;
+    const QString sansSuffixe = QString::fromStdString((dossier.Chemin() / "vue").string());
+    const QString pdf = QString::fromStdString((dossier.Chemin() / "rapport.pdf").string());
+    ui.ReponsesEnregistrement = {std::nullopt, sansSuffixe};
     carte.EnregistrerImage1->trigger();  // cancelled
+    EXPECT_TRUE(ui.Rapports.isEmpty());
     carte.EnregistrerImage1->trigger();
-    EXPECT_EQ(ui.Journal[ui.Journal.size() - 1].genre, InteractionTest::Genre::Enregistrer);
-    EXPECT_EQ(ui.DernierFiltre, "Image PNG (*.png)");
-    EXPECT_TRUE(ui.DernierDepartFichier.endsWith("/dalles/carte.png"));
+    EXPECT_EQ(ui.Journal.back().genre, InteractionTest::Genre::Enregistrer);
+    EXPECT_EQ(ui.DernierFiltre, "Image PNG (*.png);;Document PDF (*.pdf)");
+    // Offered in the user's own folders, never in the country's (the demo's is read-only once installed).
+    EXPECT_TRUE(ui.DernierDepartFichier.startsWith(QDir::homePath())) << ui.DernierDepartFichier.toStdString();
+    EXPECT_FALSE(ui.DernierDepartFichier.startsWith(QFileInfo(form->Choix_pays.FileName).path()));
+    EXPECT_TRUE(ui.DernierDepartFichier.endsWith("/carte.png"));
+    // The report at the view's width: the map with a title band above it and the legend below.
     QImage image(sansSuffixe + ".png");
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), carte.Vue->size());
+    EXPECT_EQ(image.width(), carte.Vue->width());
+    EXPECT_GT(image.height(), carte.Vue->height());
     EXPECT_FALSE(QFileInfo::exists(sansSuffixe));
+    EXPECT_EQ(carte.Etat->text(), "Image enregistrée : " + sansSuffixe + ".png");
+
+    // A folder that can't take it: the message, then the dialog again, where the last folder is offered;
+    // the second answer, a PDF at the print size, is saved.
+    carte.findChild<QMenu*>("TailleImage1")->actions().at(2)->trigger();
+    ui.ReponsesEnregistrement = {QStringLiteral("/dossier/qui/n/existe/pas.png"), pdf};
     carte.EnregistrerImage1->trigger();
     EXPECT_EQ(ui.Rapports, QStringList{"Impossible d'enregistrer l'image /dossier/qui/n/existe/pas.png."});
+    EXPECT_EQ(ui.DernierDepartFichier, "/dossier/qui/n/existe/pas.png");
+    QFile fichier(pdf);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichier.read(5) == "%PDF-");
+    EXPECT_TRUE(ui.ReponsesEnregistrement.empty());
+    // The next save starts in the folder of the last one.
+    ui.ReponsesEnregistrement = {std::nullopt};
+    carte.EnregistrerImage1->trigger();
+    EXPECT_TRUE(ui.DernierDepartFichier.startsWith(QString::fromStdString(dossier.Chemin().string())));
+    EXPECT_EQ(ui.Rapports.size(), 1);
 }
 
 TEST_F(TestCarte, DePresLesDallesEnPleineResolution) {
@@ -308,11 +346,13 @@ TEST_F(TestCarte, DePresLesDallesEnPleineResolution) {
     ChargerPaysEssai();
     form->Carte1->trigger();
     TCarte& carte = *form->Carte();
-    carte.MaxPixelsApercu = 512 * 256 / 16;
+    ReglagesCarte reglages;
+    reglages.MaxPixelsApercu = 512 * 256 / 16;
+    carte.DefinirReglages(reglages);
     carte.DefinirPays(form->Pays.get());
     Attendre(carte);
-    ASSERT_EQ(carte.Apercu()->Facteur, 4);
-    TVueCarte& vue = carte.Vue->Vue;
+    ASSERT_EQ(carte.Apercu()->Facteur(), 4);
+    TVueCarte& vue = carte.Vue->Vue();
     // Grid point (301, 77), in tile (1, 0), under the middle of the view at 8 pixels a grid step.
     vue.Zoomer(TVueCarte::EchelleMax / vue.Echelle, vue.Largeur / 2.0, vue.Hauteur / 2.0);
     vue.Deplacer(vue.EcranX(vue.CentreGX) - vue.EcranX(301), vue.EcranY(vue.CentreGY) - vue.EcranY(77));
@@ -323,10 +363,120 @@ TEST_F(TestCarte, DePresLesDallesEnPleineResolution) {
     const uint16_t* valeurs = carte.Apercu()->Dalle(1, 0);
     ASSERT_NE(valeurs, nullptr);
     std::vector<uint32_t> dalle(256 * 256);
-    ImageDalle(valeurs, PasEssai, carte.Apercu()->AltitudeMin, carte.Apercu()->AltitudeMax, dalle.data());
+    ImageDalle(valeurs, PasEssai, carte.Apercu()->AltitudeMin(), carte.Apercu()->AltitudeMax(), dalle.data());
     const QPoint centre(int(vue.EcranX(301)), int(vue.EcranY(77)));
     EXPECT_EQ(vu.pixel(centre), dalle[size_t(255 - 77) * 256 + (301 - 256)]);
     EXPECT_EQ(vu.pixel(centre + QPoint(8, 0)), dalle[size_t(255 - 77) * 256 + (302 - 256)]);
     EXPECT_EQ(vu.pixel(centre + QPoint(0, 8)), dalle[size_t(255 - 76) * 256 + (301 - 256)]);
     EXPECT_TRUE(AucuneDalleChargee(*form->Pays));
+}
+
+// The surface tells the mouse in its own pixels, and a click only when the press did not drag.
+TEST_F(TestCarte, LaVueSignaleSurvolEtClic) {
+    ChargerPaysEssai();
+    TCarte& carte = Ouvrir();
+    QSignalSpy survols(carte.Vue, &TVueTerrain::Survole), clics(carte.Vue, &TVueTerrain::Clique);
+    Souris(carte.Vue, QEvent::MouseMove, QPointF(120, 80), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(survols.size(), 1);
+    EXPECT_DOUBLE_EQ(survols[0][0].toDouble(), 120);
+    EXPECT_DOUBLE_EQ(survols[0][1].toDouble(), 80);
+    Souris(carte.Vue, QEvent::MouseButtonPress, QPointF(120, 80), Qt::LeftButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseButtonRelease, QPointF(121, 80), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(clics.size(), 1);
+    EXPECT_DOUBLE_EQ(clics[0][0].toDouble(), 121);
+    Souris(carte.Vue, QEvent::MouseButtonPress, QPointF(120, 80), Qt::LeftButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseMove, QPointF(150, 90), Qt::NoButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseButtonRelease, QPointF(150, 90), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clics.size(), 1);
+    // The wheel tells the point under the mouse again, since the ground under it changed scale.
+    const int avant = int(survols.size());
+    QWheelEvent molette(QPointF(100, 100), carte.Vue->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(carte.Vue, &molette);
+    EXPECT_EQ(survols.size(), avant + 1);
+}
+
+// A click on a cave selects its row and types its own coordinates, in either mode; Ctrl+C works without
+// the map having been clicked.
+TEST_F(TestCarte, UnClicSurUneCaviteChoisitSaLigne) {
+    ChargerPaysEssai();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Proche\t100500\t200250\t500\r\n"
+                                                         "Loin\t101020\t201030\t100\r\n"));
+    form->Button3->click();
+    TCarte& carte = Ouvrir();
+    const QPointF loin = Ecran(carte, 101020, 201030);
+    // Within the dot's radius, not on its centre.
+    Souris(carte.Vue, QEvent::MouseButtonPress, loin + QPointF(2, 1), Qt::LeftButton, Qt::LeftButton);
+    Souris(carte.Vue, QEvent::MouseButtonRelease, loin + QPointF(2, 1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(form->CX->text(), "101020");
+    EXPECT_EQ(form->CY->text(), "201030");
+    EXPECT_EQ(form->Liste_Cavite->currentRow(), 2);
+    EXPECT_TRUE(form->Liste_Cavite->item(2, 0)->isSelected());
+    // In converted mode the row's coordinates are the points' own: typed all the same.
+    form->Identiques1->setChecked(false);
+    const QPointF proche = Ecran(carte, 100500, 200250);
+    carte.Cliquer(proche.x(), proche.y());
+    EXPECT_EQ(form->CX->text(), "100500");
+    EXPECT_EQ(form->Liste_Cavite->currentRow(), 1);
+
+    Survol(carte, Ecran(carte, 110000, 210000));
+    form->activateWindow();
+    carte.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(carte.isActiveWindow());
+    EXPECT_TRUE(carte.Vue->hasFocus());
+    carte.Copier1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), carte.Etat->text());
+}
+
+// The report image's parts, read off the picture: the scale bar as long as its length at the report's
+// scale, the legend's red dot, the title band, the names beside the dots.
+TEST_F(TestCarte, LesPartiesDuRapport) {
+    ChargerPaysEssai();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gouffre du Nord\t103000\t208000\t100\r\n"));
+    form->Button3->click();
+    TCarte& carte = Ouvrir();
+    const TVueCarte vue = carte.Vue->Vue();
+    const int largeur = 1500;
+    QRect zone;
+    const QImage image = carte.ImageRapport(largeur, &zone);
+    ASSERT_EQ(image.width(), largeur);
+    EXPECT_EQ(zone.width(), largeur);
+    EXPECT_EQ(zone.height(), int(std::llround(double(largeur) * vue.Hauteur / vue.Largeur)));
+    EXPECT_GT(zone.top(), 10);
+    EXPECT_GT(image.height() - zone.bottom(), 30);
+    const double agrandissement = double(largeur) / vue.Largeur;
+    const BarreEchelle barre = ChoisirBarre(PasEssai / (vue.Echelle * agrandissement), largeur / 4.0);
+    ASSERT_GT(barre.Pixels, 20);
+    // The longest run of black pixels anywhere in the picture is the bar.
+    int plusLongue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = image.pixel(x, y) == 0xFF000000u ? run + 1 : 0;
+            plusLongue = std::max(plusLongue, run);
+        }
+    EXPECT_NEAR(plusLongue, barre.Pixels, 1.0);
+    // Below the map: the legend, with its red dot.
+    bool rouge = false;
+    for (int y = zone.bottom() + 1; y < image.height() && !rouge; ++y)
+        for (int x = 0; x < image.width() && !rouge; ++x) rouge = image.pixel(x, y) == 0xFFFF0000u;
+    EXPECT_TRUE(rouge);
+    // The cave's name: dark pixels to the right of its dot, none on the same row to its left.
+    ASSERT_EQ(carte.Places().size(), 1u);
+    const QPointF centre((vue.EcranX(carte.Places()[0].GX) - vue.Largeur / 2.0) * agrandissement + largeur / 2.0,
+                         (vue.EcranY(carte.Places()[0].GY) - vue.Hauteur / 2.0) * agrandissement + zone.height() / 2.0 +
+                             zone.top());
+    auto fonces = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = int(centre.y()) - 8; y <= int(centre.y()) + 8; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+            }
+        return n;
+    };
+    EXPECT_GT(fonces(int(centre.x()) + 8, int(centre.x()) + 120), 30);
+    EXPECT_LT(fonces(int(centre.x()) - 120, int(centre.x()) - 8), 5);
+    // A width beyond the bound gives the bound.
+    EXPECT_EQ(carte.ImageRapport(50000).width(), MaxLargeurRapport);
 }

@@ -42,9 +42,9 @@ GrillePays CalculerGrille(double xmin, double ymin, double xmax, double ymax, in
                      "contenir (entiers de 32 bits)");
     g.NbPointsX = static_cast<int32_t>(largeur / pas + 1);
     g.NbPointsY = static_cast<int32_t>(hauteur / pas + 1);
-    // The reader's own formula: (XMax - XMin) div (Pas * 256) + 1.
-    g.NbColonnes = static_cast<int32_t>(largeur / (int64_t{pas} * CoteCarre) + 1);
-    g.NbLignes = static_cast<int32_t>(hauteur / (int64_t{pas} * CoteCarre) + 1);
+    // The reader's own rule (both differences fit 32 bits here, and so does pas * 256).
+    g.NbColonnes = NbDallesSur(g.XMin, g.XMax, pas);
+    g.NbLignes = NbDallesSur(g.YMin, g.YMax, pas);
 
     const int64_t dalles = int64_t{g.NbColonnes} * g.NbLignes;
     const std::string taille = Compte(g.NbColonnes, "colonne", "colonnes") + " × " +

@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "terrain/dimensions.h"
-
-inline constexpr int MaxColonnesDalles = 26 * 26;  // two letters in a tile name
-inline constexpr int MaxLignesDalles = 99;         // two digits holding the row plus one
+#include "terrain/geometrie_pays.h"
+#include "terrain/nom_dalle.h"
 
 struct GrillePays {
     int32_t XMin = 0, YMin = 0, XMax = 0, YMax = 0, Pas = 0;

@@ -22,15 +22,19 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
 
 // The name of a tile file (NomDalle).
 #include "terrain/nom_dalle.h"
+// The NTF Lambert zones, Lambert II étendu among them.
+#include "runtime/zones_ntf.h"
 
 // What a country file holds. Texts are UTF-8; the file is written in Windows-1252 with CR LF line ends.
 struct DescriptionPays {
     int32_t XMin = 0, YMin = 0, XMax = 0, YMax = 0, Pas = 50;
     std::string NomPays = "Pays";
-    std::string NomProjection = "Lambert II étendu";
-    std::string Angle1 = "47.696014444", Angle2 = "46.8", Angle3 = "45.898918889", Angle4 = "2.337229167";
-    std::string Parametre1 = "600000", Parametre2 = "2200000";
-    std::string DemiGrandAxe = "6378249.2", Excentricite = "0.08248325676";
+    // Lambert II étendu by default.
+    std::string NomProjection{ZoneLambert2Etendu.NomProjection};
+    std::string Angle1{ZoneLambert2Etendu.Angle1}, Angle2{ZoneLambert2Etendu.Angle2},
+        Angle3{ZoneLambert2Etendu.Angle3}, Angle4{MeridienParisNtf};
+    std::string Parametre1{ZoneLambert2Etendu.Parametre1}, Parametre2{ZoneLambert2Etendu.Parametre2};
+    std::string DemiGrandAxe{DemiGrandAxeClarke}, Excentricite{ExcentriciteClarke};
     std::string PrefixeDalles = "T";
 };
 

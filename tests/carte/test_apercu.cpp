@@ -6,43 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "donnees_terrain.h"
-#include "terrain/apercu.h"
+#include "pays_carte.h"
+#include "carte/apercu.h"
 #include "terrain/terrain_model.h"
-#include "terrain/vue_carte.h"
+#include "carte/vue_carte.h"
 
 namespace {
-// The altitude of grid point (i, j) in the fixture countries.
-uint16_t Relief(int i, int j) { return static_cast<uint16_t>(300 + i + 2 * j); }
-
-// A country of step 10 from (1000, 2000) whose tile grid is colonnes x lignes; the tiles of `avecFichier`
-// get a file of the relief above, those of `endommagees` a damaged file.
-class Pays {
-public:
-    Pays(int colonnes, int lignes, const std::vector<std::pair<int, int>>& avecFichier,
-         const std::vector<std::pair<int, int>>& endommagees = {},
-         const std::function<uint16_t(int, int)>& relief = Relief) {
-        DescriptionPays d;
-        d.XMin = 1000, d.YMin = 2000, d.Pas = 10;
-        d.XMax = d.XMin + (colonnes * 256 - 1) * d.Pas;
-        d.YMax = d.YMin + (lignes * 256 - 1) * d.Pas;
-        d.PrefixeDalles = "T";
-        for (const auto& [c, r] : avecFichier) {
-            Grille g(258 * 258);
-            for (int J = 0; J < 258; ++J)
-                for (int I = 0; I < 258; ++I) g[size_t(J) * 258 + I] = relief(c * 256 + I, r * 256 + J);
-            EcrireDalle(dossier, "dalles/" + NomDalle("T", c, r), g);
-        }
-        for (const auto& [c, r] : endommagees) dossier.Ecrire("dalles/" + NomDalle("T", c, r), std::string(3000, '\x01'));
-        std::filesystem::create_directories(dossier.Chemin() / "dalles");
-        pays = std::make_unique<TPays>(dossier.Ecrire("pays.ctp", Texte(EncoderFichierPays(d))));
-        pays->DossierDalles = dossier / "dalles";
-        pays->ChercherDalles();
-    }
-    DossierTemporaire dossier;
-    std::unique_ptr<TPays> pays;
-};
-
 void Construire(TApercu& apercu) {
     while (apercu.Etape()) {
     }
@@ -65,8 +34,8 @@ protected:
 
 TEST_F(TestApercu, EtatsDesDallesAvantEtApresLaLecture) {
     TApercu apercu(pays);
-    ASSERT_EQ(apercu.NbColonnes, 3);
-    ASSERT_EQ(apercu.NbLignes, 2);
+    ASSERT_EQ(apercu.Geometrie().NbColonnes, 3);
+    ASSERT_EQ(apercu.Geometrie().NbLignes, 2);
     EXPECT_EQ(apercu.DallesAvecFichier(), 4);
     EXPECT_EQ(apercu.Etat(0, 0), EtatDalle::EnAttente);
     EXPECT_EQ(apercu.Etat(1, 0), EtatDalle::EnAttente);
@@ -121,22 +90,22 @@ TEST_F(TestApercu, EchantillonsDuRelief) {
     for (const Cas& cas : {Cas{768 * 512, 1, 768, 512}, Cas{768 * 512 - 1, 2, 384, 256}, Cas{384 * 256 - 1, 3, 256, 171},
                            Cas{1, 768, 1, 1}}) {
         TApercu apercu(pays, cas.maxPixels);
-        EXPECT_EQ(apercu.Facteur, cas.facteur);
-        EXPECT_EQ(apercu.Largeur, cas.largeur);
-        EXPECT_EQ(apercu.Hauteur, cas.hauteur);
+        EXPECT_EQ(apercu.Facteur(), cas.facteur);
+        EXPECT_EQ(apercu.Largeur(), cas.largeur);
+        EXPECT_EQ(apercu.Hauteur(), cas.hauteur);
         Construire(apercu);
-        const int F = apercu.Facteur;
-        for (int v = 0; v < apercu.Hauteur; ++v)
-            for (int u = 0; u < apercu.Largeur; ++u) {
+        const int F = apercu.Facteur();
+        for (int v = 0; v < apercu.Hauteur(); ++v)
+            for (int u = 0; u < apercu.Largeur(); ++u) {
                 const int i = u * F, j = v * F;
                 const bool lue = apercu.Etat(i / 256, j / 256) == EtatDalle::Lue;
                 ASSERT_EQ(apercu.Valide(u, v), lue) << u << "," << v;
                 if (lue) {
-                    ASSERT_EQ(apercu.Altitudes[size_t(v) * apercu.Largeur + u], Relief(i, j)) << F << ": " << u << "," << v;
+                    ASSERT_EQ(apercu.Altitudes()[size_t(v) * apercu.Largeur() + u], Relief(i, j)) << F << ": " << u << "," << v;
                 }
             }
         // The range of the samples read: the lowest at grid point (0, 0).
-        EXPECT_EQ(apercu.AltitudeMin, Relief(0, 0));
+        EXPECT_EQ(apercu.AltitudeMin(), Relief(0, 0));
     }
 }
 
@@ -175,9 +144,9 @@ TEST_F(TestApercu, AltitudeAuPointLePlusProche) {
     EXPECT_EQ(apercu.Etat(1, 0), EtatDalle::Echouee);
     Construire(apercu);
     EXPECT_EQ(apercu.Etat(0, 0), EtatDalle::Lue);
-    EXPECT_EQ(apercu.Altitudes[0], Relief(0, 0));
+    EXPECT_EQ(apercu.Altitudes()[0], Relief(0, 0));
     // A tile decoded for the probe before the overview reached it is sampled like the others.
-    EXPECT_EQ(apercu.Altitudes[size_t(256) * apercu.Largeur + 256], Relief(256, 256));
+    EXPECT_EQ(apercu.Altitudes()[size_t(256) * apercu.Largeur() + 256], Relief(256, 256));
 }
 
 TEST(Apercu, LeCacheRendDesValeursJustesApresAvoirTourne) {
@@ -203,7 +172,7 @@ TEST(Apercu, PaysSansAucuneDalle) {
     EXPECT_EQ(apercu.DallesAvecFichier(), 0);
     EXPECT_TRUE(apercu.Termine());
     EXPECT_FALSE(apercu.Etape());
-    std::vector<uint32_t> image(size_t(apercu.Largeur) * apercu.Hauteur);
+    std::vector<uint32_t> image(size_t(apercu.Largeur()) * apercu.Hauteur());
     ImageApercu(apercu, image.data());
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](uint32_t p) { return p == CouleurDalleAbsente; }));
 }
@@ -213,7 +182,7 @@ TEST(Apercu, ImageNordEnHaut) {
     // its bottom half relief; a damaged tile has its own colour, and so has one not read yet.
     Pays fixture(2, 2, {{0, 0}}, {{1, 0}});
     TApercu apercu(*fixture.pays);
-    const int L = apercu.Largeur, H = apercu.Hauteur;
+    const int L = apercu.Largeur(), H = apercu.Hauteur();
     std::vector<uint32_t> image(size_t(L) * H);
     ImageApercu(apercu, image.data());
     EXPECT_EQ(image[size_t(H - 1) * L], CouleurDalleEnAttente);

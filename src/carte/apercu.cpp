@@ -1,4 +1,4 @@
-#include "terrain/apercu.h"
+#include "carte/apercu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +13,11 @@ namespace {
 constexpr int Cote = CoteCarre;                     // grid points of a tile along each axis
 constexpr int CoteFichier = CoteGrilleFichier;      // values per row of a tile file
 constexpr size_t ValeursFichier = size_t(CoteFichier) * CoteFichier;
-
-// The number of tile rows, as the scan counts them for a country with YMax at or above YMin; 0 otherwise,
-// since no point lies inside such a country, and for a step that makes no grid.
-int NbLignesDe(const TPays& pays) {
-    if (pays.Pas <= 0 || pays.YMax < pays.YMin) return 0;
-    return static_cast<int>((int64_t{pays.YMax} - pays.YMin) / (int64_t{pays.Pas} * Cote) + 1);
-}
 }  // namespace
 
 TApercu::TApercu(const TPays& pays, int64_t maxPixels)
-    : XMin(pays.XMin), YMin(pays.YMin), XMax(pays.XMax), YMax(pays.YMax), Pas(pays.Pas),
-      NbColonnes(pays.NbColonnes), NbLignes(NbLignesDe(pays)), prefixe_(pays.PrefixeDalles),
-      grille_(new uint16_t[ValeursFichier]) {
-    if (NbColonnes <= 0 || NbLignes <= 0 || int64_t{NbColonnes} * NbLignes > MaxDalles) NbColonnes = NbLignes = 0;
+    : geometrie_(pays.Geometrie()), prefixe_(pays.PrefixeDalles), grille_(new uint16_t[ValeursFichier]) {
+    const int NbColonnes = geometrie_.NbColonnes, NbLignes = geometrie_.NbLignes;
     const size_t n = size_t(NbColonnes) * size_t(NbLignes);
     etats_.assign(n, EtatDalle::Absente);
     chemins_.resize(n);
@@ -41,70 +32,88 @@ TApercu::TApercu(const TPays& pays, int64_t maxPixels)
         }
 
     // The smallest step whose samples fit the pixel budget.
-    const int64_t largeurGrille = int64_t{NbColonnes} * Cote, hauteurGrille = int64_t{NbLignes} * Cote;
-    Facteur = 1;
+    const int64_t largeurGrille = geometrie_.LargeurGrille(), hauteurGrille = geometrie_.HauteurGrille();
     auto taille = [&](int64_t f) { return ((largeurGrille + f - 1) / f) * ((hauteurGrille + f - 1) / f); };
-    while (taille(Facteur) > std::max<int64_t>(maxPixels, 1)) ++Facteur;
-    Largeur = static_cast<int>((largeurGrille + Facteur - 1) / Facteur);
-    Hauteur = static_cast<int>((hauteurGrille + Facteur - 1) / Facteur);
-    Altitudes.assign(size_t(Largeur) * size_t(Hauteur), 0);
+    while (taille(facteur_) > std::max<int64_t>(maxPixels, 1)) ++facteur_;
+    largeur_ = static_cast<int>((largeurGrille + facteur_ - 1) / facteur_);
+    hauteur_ = static_cast<int>((hauteurGrille + facteur_ - 1) / facteur_);
+    altitudes_.assign(size_t(largeur_) * size_t(hauteur_), 0);
 }
 
 std::string TApercu::NomDalle(int colonne, int ligne) const {
     return NomDalleAffiche(prefixe_, chemins_[Index(colonne, ligne)], colonne, ligne);
 }
 
-bool TApercu::Decoder(int colonne, int ligne, uint16_t* grille) {
-    const size_t k = Index(colonne, ligne);
+bool TApercu::DecoderFichier(int k, uint16_t* grille, std::string& echec) const {
     try {
-        LireDalle(chemins_[k], std::span<uint16_t, 258 * 258>(grille, ValeursFichier));
+        LireDalle(chemins_[size_t(k)], std::span<uint16_t, ValeursFichier>(grille, ValeursFichier));
         return true;
     } catch (const std::exception& erreur) {
-        echecs_[k] = erreur.what();
+        echec = erreur.what();
     } catch (...) {
-        echecs_[k] = "Erreur inconnue";
+        echec = "Erreur inconnue";
     }
-    etats_[k] = EtatDalle::Echouee;
-    ++DallesEchouees;
     return false;
 }
 
+bool TApercu::Decoder(int colonne, int ligne, uint16_t* grille) {
+    const size_t k = Index(colonne, ligne);
+    std::string echec;
+    if (DecoderFichier(static_cast<int>(k), grille, echec)) return true;
+    echecs_[k] = std::move(echec);
+    etats_[k] = EtatDalle::Echouee;
+    ++dallesEchouees_;
+    return false;
+}
+
+int TApercu::Suivante() { return Termine() ? -1 : aLire_[suivante_++]; }
+
 bool TApercu::Etape() {
-    if (Termine()) return false;
-    const int k = aLire_[suivante_++];
-    const int c = k % NbColonnes, r = k / NbColonnes;
-    if (etats_[k] == EtatDalle::Echouee) return true;  // already found damaged by a closer view
-
+    const int k = Suivante();
+    if (k < 0) return false;
+    if (etats_[size_t(k)] == EtatDalle::Echouee) return true;  // already found damaged by a closer view
     // A tile that a closer view has decoded already is taken from the cache.
-    const uint16_t* grille = nullptr;
     for (const EntreeCache& entree : cache_)
-        if (entree.index == size_t(k)) grille = entree.valeurs.get();
-    if (!grille) {
-        if (!Decoder(c, r, grille_.get())) return true;
-        grille = grille_.get();
-    }
-    etats_[k] = EtatDalle::Lue;
+        if (entree.index == size_t(k)) {
+            Integrer(k, entree.valeurs.get());
+            return true;
+        }
+    std::string echec;
+    const bool lue = DecoderFichier(k, grille_.get(), echec);
+    Integrer(k, lue ? grille_.get() : nullptr, echec);
+    return true;
+}
 
+void TApercu::Integrer(int k, const uint16_t* grille, const std::string& echec) {
+    if (etats_[size_t(k)] != EtatDalle::EnAttente) return;
+    if (!grille) {
+        echecs_[size_t(k)] = echec;
+        etats_[size_t(k)] = EtatDalle::Echouee;
+        ++dallesEchouees_;
+        return;
+    }
+    etats_[size_t(k)] = EtatDalle::Lue;
+    const int c = k % geometrie_.NbColonnes, r = k / geometrie_.NbColonnes;
+    const int F = facteur_;
     // The overview pixels whose grid points lie in this tile.
-    const int u0 = (c * Cote + Facteur - 1) / Facteur, u1 = std::min(Largeur, ((c + 1) * Cote + Facteur - 1) / Facteur);
-    const int v0 = (r * Cote + Facteur - 1) / Facteur, v1 = std::min(Hauteur, ((r + 1) * Cote + Facteur - 1) / Facteur);
-    uint16_t bas = uneDalleLue_ ? AltitudeMin : UINT16_MAX, haut = uneDalleLue_ ? AltitudeMax : 0;
+    const int u0 = (c * Cote + F - 1) / F, u1 = std::min(largeur_, ((c + 1) * Cote + F - 1) / F);
+    const int v0 = (r * Cote + F - 1) / F, v1 = std::min(hauteur_, ((r + 1) * Cote + F - 1) / F);
+    uint16_t bas = uneDalleLue_ ? altitudeMin_ : UINT16_MAX, haut = uneDalleLue_ ? altitudeMax_ : 0;
     for (int v = v0; v < v1; ++v) {
-        const uint16_t* ligneFichier = grille + size_t(v * Facteur - r * Cote) * CoteFichier;
-        uint16_t* sortie = Altitudes.data() + size_t(v) * size_t(Largeur);
+        const uint16_t* ligneFichier = grille + size_t(v * F - r * Cote) * CoteFichier;
+        uint16_t* sortie = altitudes_.data() + size_t(v) * size_t(largeur_);
         for (int u = u0; u < u1; ++u) {
-            const uint16_t a = ligneFichier[u * Facteur - c * Cote];
+            const uint16_t a = ligneFichier[u * F - c * Cote];
             sortie[u] = a;
             bas = std::min(bas, a);
             haut = std::max(haut, a);
         }
     }
-    if (bas <= haut) AltitudeMin = bas, AltitudeMax = haut, uneDalleLue_ = true;
-    return true;
+    if (bas <= haut) altitudeMin_ = bas, altitudeMax_ = haut, uneDalleLue_ = true;
 }
 
 const uint16_t* TApercu::Dalle(int colonne, int ligne) {
-    if (colonne < 0 || colonne >= NbColonnes || ligne < 0 || ligne >= NbLignes) return nullptr;
+    if (colonne < 0 || colonne >= geometrie_.NbColonnes || ligne < 0 || ligne >= geometrie_.NbLignes) return nullptr;
     const size_t k = Index(colonne, ligne);
     if (etats_[k] == EtatDalle::Absente || etats_[k] == EtatDalle::Echouee) return nullptr;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
@@ -128,7 +137,8 @@ const uint16_t* TApercu::Dalle(int colonne, int ligne) {
 SondeAltitude TApercu::Sonder(double GX, double GY) {
     SondeAltitude sonde{SondeAltitude::Nature::HorsGrille};
     const double i = std::nearbyint(GX), j = std::nearbyint(GY);  // halves to even in the default rounding mode
-    if (!(i >= 0 && j >= 0 && i < double(NbColonnes) * Cote && j < double(NbLignes) * Cote)) return sonde;
+    if (!(i >= 0 && j >= 0 && i < double(geometrie_.LargeurGrille()) && j < double(geometrie_.HauteurGrille())))
+        return sonde;
     sonde.I = static_cast<int32_t>(i), sonde.J = static_cast<int32_t>(j);
     sonde.Colonne = sonde.I / Cote, sonde.Ligne = sonde.J / Cote;
     if (Etat(sonde.Colonne, sonde.Ligne) == EtatDalle::Absente) {

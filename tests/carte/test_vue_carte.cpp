@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "donnees_terrain.h"
-#include "terrain/apercu.h"
+#include "carte/apercu.h"
 #include "terrain/terrain_model.h"
-#include "terrain/vue_carte.h"
+#include "carte/vue_carte.h"
+#include "liste/liste_cavites.h"
 
 namespace {
 TVueCarte VueAjustee(int largeur, int hauteur, double largeurGrille, double hauteurGrille) {
@@ -106,19 +107,39 @@ TEST(VueCarte, LumiereEtCouleursDuRelief) {
     EXPECT_GT(luminance(CouleurRelief(400, 100, 900, 1.4)), luminance(CouleurRelief(400, 100, 900, 1)));
 }
 
+// A cave is coloured as its grid row: by the red rule on its value, grey without one and on a tile
+// without a file, whatever the value.
 TEST(Cavites, StatutEtCouleurCommeLaGrille) {
     struct Cas {
-        const char* erreur;
+        CaviteCarte cavite;
         StatutCavite statut;
     };
-    const Cas cas[] = {{"0", StatutCavite::Accord},      {"100", StatutCavite::Accord},   {"-100", StatutCavite::Accord},
-                       {"101", StatutCavite::Ecart},     {"-101", StatutCavite::Ecart},   {"  250", StatutCavite::Ecart},
-                       {"", StatutCavite::SansValeur},   {"abc", StatutCavite::SansValeur},
-                       {"12.5", StatutCavite::SansValeur}};
-    for (const Cas& c : cas) EXPECT_EQ(StatutErreur(c.erreur), c.statut) << c.erreur;
+    const Cas cas[] = {
+        {{"A", true, 0, 0, true, 100}, StatutCavite::Accord},      {{"B", true, 0, 0, true, -101}, StatutCavite::Ecart},
+        {{"C", true, 0, 0, false, 0}, StatutCavite::SansValeur},    {{"D", true, 0, 0, true, 480, true}, StatutCavite::SansValeur},
+        {{"E", true, 0, 0, true, 12, true}, StatutCavite::SansValeur},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(StatutDe(c.cavite), c.statut) << c.cavite.Nom;
     EXPECT_EQ(CouleurCavite(StatutCavite::Ecart), 0xFF0000u);
     EXPECT_EQ(CouleurCavite(StatutCavite::Accord), 0x000000u);
     EXPECT_EQ(CouleurCavite(StatutCavite::SansValeur), 0x808080u);
+
+    // From the check's results, row for row: the value once, the absent tile told.
+    TResultatCavite valeur, absente, hors;
+    valeur.Nom = "V", valeur.Statut = StatutVerification::Valeur, valeur.ValeurErreur = -250;
+    valeur.PointConnu = true, valeur.XModele = 10, valeur.YModele = 20;
+    absente.Nom = "A", absente.Statut = StatutVerification::DalleAbsente, absente.ValeurErreur = -480;
+    hors.Nom = "H", hors.Statut = StatutVerification::HorsPays, hors.PointConnu = true;
+    const std::vector<CaviteCarte> cavites = CavitesCarte({valeur, absente, hors});
+    ASSERT_EQ(cavites.size(), 3u);
+    EXPECT_EQ(StatutDe(cavites[0]), StatutCavite::Ecart);
+    EXPECT_EQ(cavites[0].Erreur, -250);
+    EXPECT_DOUBLE_EQ(cavites[0].Y, 20);
+    EXPECT_EQ(StatutDe(cavites[1]), StatutCavite::SansValeur);
+    EXPECT_TRUE(cavites[1].AValeur);
+    EXPECT_FALSE(cavites[1].Placee);
+    EXPECT_FALSE(cavites[2].AValeur);
+    EXPECT_TRUE(cavites[2].Placee);
 }
 
 TEST(Cavites, PlaceesDansLePaysOuSurSonBord) {
@@ -130,14 +151,15 @@ TEST(Cavites, PlaceesDansLePaysOuSurSonBord) {
     const TApercu apercu(pays);
 
     const std::vector<CaviteCarte> cavites = {
-        {"Dedans", true, 1500, 2250, "12"},
-        {"Sans point", false, 0, 0, ""},
-        {"A l'est", true, 9000, 3000, ""},
-        {"Au sud-ouest", true, 0, 0, "-300"},
-        {"Rouge", true, 6110, 4550, "-300"},
+        {"Dedans", true, 1500, 2250, true, 12},
+        {"Sans point", false, 0, 0, false, 0},
+        {"A l'est", true, 9000, 3000, false, 0},
+        {"Au sud-ouest", true, 0, 0, true, -300},
+        {"Rouge", true, 6110, 4550, true, -300},
+        {"Gris", true, 2500, 2250, true, -480, true},
     };
-    const std::vector<PlaceCavite> places = PlacerCavites(cavites, apercu);
-    ASSERT_EQ(places.size(), 4u);
+    const std::vector<PlaceCavite> places = PlacerCavites(cavites, apercu.Geometrie());
+    ASSERT_EQ(places.size(), 5u);
     struct Attendu {
         int ligne;
         double GX, GY;
@@ -150,6 +172,7 @@ TEST(Cavites, PlaceesDansLePaysOuSurSonBord) {
         {2, 511, 100, true, StatutCavite::SansValeur, "A l'est : en dehors du pays choisi"},
         {3, 0, 0, true, StatutCavite::Ecart, "Au sud-ouest : en dehors du pays choisi"},
         {4, 511, 255, false, StatutCavite::Ecart, "Rouge : erreur -300 m"},
+        {5, 150, 25, false, StatutCavite::SansValeur, "Gris : erreur -480 m, dalle absente"},
     };
     for (size_t n = 0; n < places.size(); ++n) {
         const Attendu& a = attendus[n];
@@ -160,7 +183,8 @@ TEST(Cavites, PlaceesDansLePaysOuSurSonBord) {
         EXPECT_EQ(places[n].Statut, a.statut);
         EXPECT_EQ(TexteCavite(cavites[size_t(a.ligne)], places[n]), a.texte);
     }
-    EXPECT_EQ(TexteCavite({"Vide", true, 1500, 2250, ""}, {50, 25, false, StatutCavite::SansValeur, 0}), "Vide : sans valeur");
+    EXPECT_EQ(TexteCavite({"Vide", true, 1500, 2250, false, 0}, {50, 25, false, StatutCavite::SansValeur, 0}),
+              "Vide : sans valeur");
 
     // Under the mouse: the nearest cave within the radius.
     TVueCarte vue = VueAjustee(600, 400, 512, 256);

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "liste/statut_erreur.h"
+
 class TApercu;
+struct TEmprise;
+struct TResultatCavite;
 
 // The part of the grid on screen. Grid coordinates grow east and north, screen pixels east and south;
 // the grid point (GX, GY) lies at screen point (EcranX(GX), EcranY(GY)).
@@ -65,22 +69,22 @@ void ImageDalle(const uint16_t* valeurs, double pas, double bas, double haut, ui
 
 // ---- The caves ----
 
-enum class StatutCavite { Ecart, Accord, SansValeur };
-
 // One row of the cave list as the map needs it: its name, its point in the model's coordinates (none when
-// its coordinates can't be read or converted) and the text of its error cell.
+// its coordinates can't be read or converted), and its error value when it has one.
 struct CaviteCarte {
     std::string Nom;
     bool Placee = false;
     double X = 0, Y = 0;
-    std::string Erreur;
+    bool AValeur = false;
+    int32_t Erreur = 0;
+    bool DalleAbsente = false;  // the value comes from the altitude 0 of a tile without a file
 };
 
-// The limit of the red rule: an error whose magnitude is over this is shown in red, in the grid and on the map.
-inline constexpr int32_t LimiteErreur = 100;
-// The status of an error cell, as the grid colours it: a whole number beyond LimiteErreur either way, one
-// within, or anything else (empty, not a number).
-StatutCavite StatutErreur(std::string_view erreur);
+// The map's rows from the check's results, row for row.
+std::vector<CaviteCarte> CavitesCarte(const std::vector<TResultatCavite>& resultats);
+// A cave's status as its grid row shows it: grey without a value and on a tile without a file, else the
+// red rule.
+StatutCavite StatutDe(const CaviteCarte& cavite);
 // The colour of a cave's dot (0xRRGGBB), as the grid draws its error: red, black, grey without a value.
 uint32_t CouleurCavite(StatutCavite statut);
 
@@ -91,8 +95,9 @@ struct PlaceCavite {
     StatutCavite Statut = StatutCavite::SansValeur;
     int Ligne = 0;  // its index in the list
 };
-std::vector<PlaceCavite> PlacerCavites(const std::vector<CaviteCarte>& cavites, const TApercu& apercu);
+std::vector<PlaceCavite> PlacerCavites(const std::vector<CaviteCarte>& cavites, const TEmprise& emprise);
 // The cave nearest to the screen point within rayon pixels, or -1.
 int CaviteSous(const std::vector<PlaceCavite>& places, const TVueCarte& vue, double px, double py, double rayon);
-// What hovering a cave says: "Gouffre A : erreur 152 m", "... : sans valeur", "... : en dehors du pays choisi".
+// What hovering a cave says: "Gouffre A : erreur 152 m", "... : erreur -480 m, dalle absente",
+// "... : sans valeur", "... : en dehors du pays choisi".
 std::string TexteCavite(const CaviteCarte& cavite, const PlaceCavite& place);

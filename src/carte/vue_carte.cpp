@@ -1,4 +1,4 @@
-#include "terrain/vue_carte.h"
+#include "carte/vue_carte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "runtime/nombres.h"
-#include "terrain/apercu.h"
+#include "carte/apercu.h"
+#include "liste/liste_cavites.h"
+#include "terrain/dimensions.h"
 
 // ---- The view ----
 
@@ -138,16 +140,17 @@ double Lumiere(double penteEst, double penteNord) {
 }
 
 void ImageApercu(const TApercu& apercu, uint32_t* pixels, int premiere, int fin) {
-    const int L = apercu.Largeur, H = apercu.Hauteur, F = apercu.Facteur;
-    const double espacement = double(F) * apercu.Pas;
-    const Palette palette(apercu.AltitudeMin, apercu.AltitudeMax);
+    const int L = apercu.Largeur(), H = apercu.Hauteur(), F = apercu.Facteur();
+    const double espacement = double(F) * apercu.Geometrie().Pas;
+    const Palette palette(apercu.AltitudeMin(), apercu.AltitudeMax());
+    const std::vector<uint16_t>& altitudes = apercu.Altitudes();
     // The tile column of every overview column and the tile row of every overview row.
     std::vector<int> colonne(static_cast<size_t>(L)), ligneDalle(static_cast<size_t>(H));
-    for (int u = 0; u < L; ++u) colonne[size_t(u)] = u * F / 256;
-    for (int v = 0; v < H; ++v) ligneDalle[size_t(v)] = v * F / 256;
+    for (int u = 0; u < L; ++u) colonne[size_t(u)] = u * F / CoteCarre;
+    for (int v = 0; v < H; ++v) ligneDalle[size_t(v)] = v * F / CoteCarre;
     auto valeur = [&](int u, int v) {
         return apercu.Etat(colonne[size_t(u)], ligneDalle[size_t(v)]) == EtatDalle::Lue
-                   ? double(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)])
+                   ? double(altitudes[size_t(v) * size_t(L) + size_t(u)])
                    : NAN;
     };
     if (fin < 0 || fin > H) fin = H;
@@ -160,7 +163,7 @@ void ImageApercu(const TApercu& apercu, uint32_t* pixels, int premiere, int fin)
             case EtatDalle::EnAttente: ligne[u] = CouleurDalleEnAttente; break;
             case EtatDalle::Echouee: ligne[u] = CouleurDalleEchouee; break;
             case EtatDalle::Lue:
-                ligne[u] = Eclairer(palette(apercu.Altitudes[size_t(v) * size_t(L) + size_t(u)]),
+                ligne[u] = Eclairer(palette(altitudes[size_t(v) * size_t(L) + size_t(u)]),
                                     LumierePoint(valeur, u, v, L, H, espacement));
                 break;
             }
@@ -170,23 +173,29 @@ void ImageApercu(const TApercu& apercu, uint32_t* pixels, int premiere, int fin)
 
 void ImageDalle(const uint16_t* valeurs, double pas, double bas, double haut, uint32_t* pixels) {
     const Palette palette(bas, haut);
-    auto valeur = [&](int i, int j) { return double(valeurs[size_t(j) * 258 + size_t(i)]); };
-    for (int j = 0; j < 256; ++j) {
-        uint32_t* ligne = pixels + size_t(255 - j) * 256;
-        for (int i = 0; i < 256; ++i)
-            ligne[i] = Eclairer(palette(valeur(i, j)), LumierePoint(valeur, i, j, 258, 258, pas));
+    constexpr int C = CoteCarre, F = CoteGrilleFichier;
+    auto valeur = [&](int i, int j) { return double(valeurs[size_t(j) * F + size_t(i)]); };
+    for (int j = 0; j < C; ++j) {
+        uint32_t* ligne = pixels + size_t(C - 1 - j) * C;
+        for (int i = 0; i < C; ++i)
+            ligne[i] = Eclairer(palette(valeur(i, j)), LumierePoint(valeur, i, j, F, F, pas));
     }
 }
 
 // ---- The caves ----
 
-StatutCavite StatutErreur(std::string_view erreur) {
-    if (erreur.empty()) return StatutCavite::SansValeur;
-    try {
-        return std::llabs(TexteVersEntier(erreur)) > LimiteErreur ? StatutCavite::Ecart : StatutCavite::Accord;
-    } catch (...) {
-        return StatutCavite::SansValeur;
-    }
+std::vector<CaviteCarte> CavitesCarte(const std::vector<TResultatCavite>& resultats) {
+    std::vector<CaviteCarte> cavites;
+    cavites.reserve(resultats.size());
+    for (const TResultatCavite& r : resultats)
+        cavites.push_back({r.Nom, r.PointConnu, r.XModele, r.YModele, r.AValeur(), r.ValeurErreur,
+                           r.Statut == StatutVerification::DalleAbsente});
+    return cavites;
+}
+
+StatutCavite StatutDe(const CaviteCarte& cavite) {
+    if (!cavite.AValeur || cavite.DalleAbsente) return StatutCavite::SansValeur;
+    return StatutErreur(cavite.Erreur);
 }
 
 uint32_t CouleurCavite(StatutCavite statut) {
@@ -198,17 +207,17 @@ uint32_t CouleurCavite(StatutCavite statut) {
     return 0x808080;
 }
 
-std::vector<PlaceCavite> PlacerCavites(const std::vector<CaviteCarte>& cavites, const TApercu& apercu) {
+std::vector<PlaceCavite> PlacerCavites(const std::vector<CaviteCarte>& cavites, const TEmprise& emprise) {
     std::vector<PlaceCavite> places;
     for (size_t n = 0; n < cavites.size(); ++n) {
         const CaviteCarte& cavite = cavites[n];
         if (!cavite.Placee || !std::isfinite(cavite.X) || !std::isfinite(cavite.Y)) continue;
         PlaceCavite place;
         place.Ligne = static_cast<int>(n);
-        place.HorsPays = apercu.HorsPays(cavite.X, cavite.Y);
-        place.Statut = StatutErreur(cavite.Erreur);
-        place.GX = apercu.VersGX(std::clamp(cavite.X, double(apercu.XMin), double(apercu.XMax)));
-        place.GY = apercu.VersGY(std::clamp(cavite.Y, double(apercu.YMin), double(apercu.YMax)));
+        place.HorsPays = emprise.HorsPays(cavite.X, cavite.Y);
+        place.Statut = StatutDe(cavite);
+        place.GX = emprise.VersGX(std::clamp(cavite.X, double(emprise.XMin), double(emprise.XMax)));
+        place.GY = emprise.VersGY(std::clamp(cavite.Y, double(emprise.YMin), double(emprise.YMax)));
         places.push_back(place);
     }
     return places;
@@ -227,6 +236,6 @@ int CaviteSous(const std::vector<PlaceCavite>& places, const TVueCarte& vue, dou
 
 std::string TexteCavite(const CaviteCarte& cavite, const PlaceCavite& place) {
     if (place.HorsPays) return cavite.Nom + " : en dehors du pays choisi";
-    if (place.Statut == StatutCavite::SansValeur) return cavite.Nom + " : sans valeur";
-    return cavite.Nom + " : erreur " + cavite.Erreur + " m";
+    if (!cavite.AValeur) return cavite.Nom + " : sans valeur";
+    return cavite.Nom + " : erreur " + std::to_string(cavite.Erreur) + " m" + (cavite.DalleAbsente ? ", dalle absente" : "");
 }

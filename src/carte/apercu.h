@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "terrain/geometrie_pays.h"
+
 class TPays;
 
 enum class EtatDalle : uint8_t {
@@ -37,17 +39,20 @@ public:
     // Copies the geometry and the paths of the tiles found by the scan; reads no tile file.
     explicit TApercu(const TPays& pays, int64_t maxPixels = MaxPixels);
 
-    int32_t XMin, YMin, XMax, YMax, Pas;
-    int NbColonnes, NbLignes;
+    // The country's geometry, as the country file gives it (see TGeometriePays for a grid that can't be).
+    const TGeometriePays& Geometrie() const { return geometrie_; }
     // Grid steps between two overview pixels along each axis.
-    int Facteur;
+    int Facteur() const { return facteur_; }
     // Overview pixels: pixel (u, v) is grid point (u * Facteur, v * Facteur); v = 0 is the south row.
-    int Largeur, Hauteur;
-    std::vector<uint16_t> Altitudes;
+    int Largeur() const { return largeur_; }
+    int Hauteur() const { return hauteur_; }
+    // The sampled altitudes, pixel (u, v) at v * Largeur + u (0 where no tile was read).
+    const std::vector<uint16_t>& Altitudes() const { return altitudes_; }
     // Tiles found failed so far, by the overview or by a closer view.
-    int DallesEchouees = 0;
+    int DallesEchouees() const { return dallesEchouees_; }
     // Lowest and highest altitudes of the tiles read so far (0 and 0 before any).
-    uint16_t AltitudeMin = 0, AltitudeMax = 0;
+    uint16_t AltitudeMin() const { return altitudeMin_; }
+    uint16_t AltitudeMax() const { return altitudeMax_; }
 
     EtatDalle Etat(int colonne, int ligne) const { return etats_[Index(colonne, ligne)]; }
     // The tile's file name without its folder ("LUXAB03.dem"), found or expected; empty for a tile that no
@@ -56,35 +61,42 @@ public:
     // Why a failed tile failed: the decoder's text.
     const std::string& Echec(int colonne, int ligne) const { return echecs_[Index(colonne, ligne)]; }
     // True when the overview pixel comes from a decoded tile.
-    bool Valide(int u, int v) const { return Etat(u * Facteur / 256, v * Facteur / 256) == EtatDalle::Lue; }
+    bool Valide(int u, int v) const {
+        return Etat(u * facteur_ / CoteCarre, v * facteur_ / CoteCarre) == EtatDalle::Lue;
+    }
 
     // Tiles with a file, and how many of them the overview has gone through (decoded or failed).
     int DallesAvecFichier() const { return static_cast<int>(aLire_.size()); }
     int DallesTraitees() const { return static_cast<int>(suivante_); }
     bool Termine() const { return suivante_ == aLire_.size(); }
     // Reads the next tile with a file into the overview; false when none was left. A tile that fails is
-    // marked failed and the overview goes on.
+    // marked failed and the overview goes on. It is the three steps below, one after the other.
     bool Etape();
+    // The index (row * columns + column) of the next tile to read, or -1 when none is left; the tile then
+    // counts as gone through.
+    int Suivante();
+    // Decodes tile k's file into grille (258 x 258 values); false, with the decoder's text in echec, when it
+    // fails. Touches nothing of the overview, so that tiles can be decoded apart from it.
+    bool DecoderFichier(int k, uint16_t* grille, std::string& echec) const;
+    // Puts a decoded tile into the overview (grille null: the tile failed, with that text).
+    void Integrer(int k, const uint16_t* grille, const std::string& echec = {});
 
-    // The 258 x 258 values of a tile (file row j, value i at j * 258 + i), decoded on demand and kept in a
+    // The values of a tile's file (file row j, value i at j * CoteGrilleFichier + i), decoded on demand and kept in a
     // cache of TailleCache tiles; none for a tile without a file or one that fails.
     const uint16_t* Dalle(int colonne, int ligne);
     // The altitude at the grid point nearest to (GX, GY), read from the tile files through the cache.
     SondeAltitude Sonder(double GX, double GY);
 
-    // True when the point (model coordinates) lies outside the country's extent; its bounds are inside.
-    bool HorsPays(double X, double Y) const { return X < XMin || X > XMax || Y < YMin || Y > YMax; }
-    // Model coordinates of grid coordinates, and back.
-    double VersX(double GX) const { return XMin + GX * Pas; }
-    double VersY(double GY) const { return YMin + GY * Pas; }
-    double VersGX(double X) const { return (X - XMin) / Pas; }
-    double VersGY(double Y) const { return (Y - YMin) / Pas; }
-
 private:
-    size_t Index(int colonne, int ligne) const { return size_t(ligne) * size_t(NbColonnes) + size_t(colonne); }
+    size_t Index(int colonne, int ligne) const { return size_t(geometrie_.Index(colonne, ligne)); }
     // Decodes a tile into the grid; false, with the tile marked failed, when it can't.
     bool Decoder(int colonne, int ligne, uint16_t* grille);
 
+    TGeometriePays geometrie_;
+    int facteur_ = 1, largeur_ = 0, hauteur_ = 0;
+    std::vector<uint16_t> altitudes_;
+    int dallesEchouees_ = 0;
+    uint16_t altitudeMin_ = 0, altitudeMax_ = 0;
     std::string prefixe_;
     std::vector<EtatDalle> etats_;
     std::vector<std::string> chemins_, echecs_;
