@@ -8,6 +8,7 @@
 
 #include "dalle/ecriture_dalle.h"
 #include "platform/dossiers.h"
+#include "runtime/chemin_fs.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "source.h"
@@ -27,7 +28,7 @@ bool DossierVide(const fs::path& dossier) {
 // Checks the destination before anything is written: a folder, empty unless overwriting is allowed.
 void VerifierDestination(const OptionsPays& o) {
     std::error_code code;
-    const fs::path dossier(o.Destination);
+    const fs::path dossier = CheminFs(o.Destination);
     if (!fs::exists(dossier, code)) return;
     if (!fs::is_directory(dossier, code))
         throw Erreur("La destination « " + o.Destination + " » existe et n'est pas un dossier");
@@ -42,11 +43,11 @@ void VerifierDestination(const OptionsPays& o) {
 void RetirerAncienPays(const OptionsPays& o) {
     const std::string motifDalle = o.Prefixe + "????.dem";
     std::error_code code;
-    fs::remove(fs::path(o.Destination) / (o.Prefixe + ".ctp"), code);
+    fs::remove(CheminFs(o.Destination) / (o.Prefixe + ".ctp"), code);
     std::vector<fs::path> aRetirer;
-    for (auto it = fs::recursive_directory_iterator(o.Destination, code); !code && it != fs::recursive_directory_iterator();
+    for (auto it = fs::recursive_directory_iterator(CheminFs(o.Destination), code); !code && it != fs::recursive_directory_iterator();
          it.increment(code)) {
-        const std::string nom = it->path().filename().string();
+        const std::string nom = TexteChemin(it->path().filename());
         if (it->is_directory(code) && !it->is_symlink(code) && !nom.empty() && nom[0] == '.') {
             it.disable_recursion_pending();
             continue;
@@ -55,7 +56,7 @@ void RetirerAncienPays(const OptionsPays& o) {
     }
     for (const fs::path& chemin : aRetirer)
         if (!fs::remove(chemin, code) || code)
-            throw Erreur("Impossible de retirer l'ancienne dalle « " + chemin.string() + " »");
+            throw Erreur("Impossible de retirer l'ancienne dalle « " + TexteChemin(chemin) + " »");
 }
 
 uint16_t Altitude16(double v) {
@@ -74,8 +75,8 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     const GrillePays g = bilan.Grille = CalculerGrille(e.XMin, e.YMin, e.XMax, e.YMax, o.Pas);
 
     std::error_code code;
-    fs::create_directories(o.Destination, code);
-    if (code || !fs::is_directory(o.Destination))
+    fs::create_directories(CheminFs(o.Destination), code);
+    if (code || !fs::is_directory(CheminFs(o.Destination), code))
         throw Erreur("Impossible de créer le dossier de destination « " + o.Destination + " »");
     if (o.Ecraser) RetirerAncienPays(o);
 
@@ -114,7 +115,7 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
                         dalle[size_t(J) * CoteGrilleFichier + I] = Altitude16(v);
                     }
                 if (donnees) {
-                    EcrireFichier((fs::path(o.Destination) / NomDalle(o.Prefixe, c, r)).string(),
+                    EcrireFichier(TexteChemin(CheminFs(o.Destination) / NomDalle(o.Prefixe, c, r)),
                                   EncoderDalle(GrilleDalle(dalle.data(), dalle.size())));
                     ++bilan.DallesEcrites;
                 }
@@ -140,7 +141,7 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     d.Parametre1 = o.Systeme.Parametre1, d.Parametre2 = o.Systeme.Parametre2;
     d.DemiGrandAxe = o.Systeme.DemiGrandAxe, d.Excentricite = o.Systeme.Excentricite;
     d.PrefixeDalles = o.Prefixe;
-    bilan.FichierPays = (fs::path(o.Destination) / (o.Prefixe + ".ctp")).string();
+    bilan.FichierPays = TexteChemin(CheminFs(o.Destination) / (o.Prefixe + ".ctp"));
     EcrireFichier(bilan.FichierPays, EncoderFichierPays(d));
     return bilan;
 }

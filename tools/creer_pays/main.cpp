@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "creation.h"
+#include "donnees_proj.h"
+#include "platform/arguments.h"
 #include "progression.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    ConsoleEnUtf8();
+    const std::vector<std::string> arguments = ArgumentsProgramme(argc, argv);
     if (arguments.empty()) {
         std::fputs(TexteUsage().c_str(), stderr);
         return 2;
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        ChoisirDonneesProj();
         if (const std::string avertissement = AvertissementEllipsoide(options.Systeme); !avertissement.empty())
             std::fprintf(stderr, "creer_pays : %s\n", avertissement.c_str());
         const auto debut = std::chrono::steady_clock::now();

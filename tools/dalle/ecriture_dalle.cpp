@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "runtime/chemin_fs.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 
@@ -110,7 +111,11 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
     auto echec = [&](int code) {
         throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(code));
     };
+#ifdef _WIN32
+    std::FILE* f = ::_wfopen(CheminFs(chemin).c_str(), L"wb");
+#else
     std::FILE* f = std::fopen(chemin.c_str(), "wb");
+#endif
     if (!f) echec(errno);
     const size_t ecrits = octets.empty() ? 0 : std::fwrite(octets.data(), 1, octets.size(), f);
     const int code = errno;
