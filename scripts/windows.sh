@@ -41,9 +41,11 @@ done
 nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
-    # On the same display, a first Windows program started alone brings the Wine server up, so that the
-    # first test programs, started together right after, find it running rather than race to start it.
-    xvfb-run -a bash -c '"$1/wine.sh" "$1/tests/runtime/tests_runtime.exe" --gtest_list_tests > /dev/null &&
+    # On the same display, a first Windows program with a window system, started alone, brings the Wine
+    # server and its desktop up and reads the fonts, so that the first test programs, started together
+    # right after, find them ready rather than race for them (one of them could then hang at its exit).
+    xvfb-run -a bash -c '"$1/wine.sh" "$1/tests/interaction/test_interaction.exe" \
+            --gtest_filter=Rapport.PointFinalAjouteApresUnCaractereQuiSuitLePoint > /dev/null &&
         exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' - "$build" "$jobs"
 fi
 
