@@ -14,7 +14,8 @@ fi
 sortie=$PWD/docs/screenshots
 travail=$(mktemp -d /tmp/calculatrice-captures-XXXXXX)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wineserver -k 2> /dev/null || true; rm -rf "$travail"' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+      wineserver -k 2> /dev/null || true; rm -rf "$travail"' EXIT
 mkdir -p "$travail/maison"
 export HOME=$travail/maison XDG_CONFIG_HOME=$travail/maison/.config XDG_DATA_HOME=$travail/maison/.local/share
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

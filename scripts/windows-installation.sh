@@ -82,7 +82,8 @@ installer
 mkdir -p "$WINEPREFIX/drive_c/essai"
 cp "$source_demo" "$WINEPREFIX/drive_c/essai/"
 wine "C:\\Program Files (x86)\\Calculatrice d'altitude\\creer_pays.exe" 'C:\essai\elev_lux.tif' 'C:\essai\pays' \
-     --pas 50 --prefixe LUX > "$essai/creer_pays.txt" 2>&1 || { cat "$essai/creer_pays.txt" >&2; echec "creer_pays.exe échoue"; }
+     --pas 50 --prefixe LUX > "$essai/creer_pays.txt" 2>&1 ||
+    { cat "$essai/creer_pays.txt" >&2; echec "creer_pays.exe échoue"; }
 wineserver -w
 [ -f "$WINEPREFIX/drive_c/essai/pays/LUX.ctp" ] || echec "creer_pays.exe n'écrit pas le pays"
 desinstaller

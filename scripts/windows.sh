@@ -36,7 +36,8 @@ fi
 # Wine's interface font, Tahoma (fonts-wine), in the prefix's Fonts folder as on Windows: Qt lists only the
 # fonts found there and would otherwise draw every window, and measure every text, in a serif fallback.
 for police in tahoma.ttf tahomabd.ttf; do
-    [ -f "$WINEPREFIX/drive_c/windows/Fonts/$police" ] || cp "/usr/share/wine/fonts/$police" "$WINEPREFIX/drive_c/windows/Fonts/"
+    [ -f "$WINEPREFIX/drive_c/windows/Fonts/$police" ] ||
+        cp "/usr/share/wine/fonts/$police" "$WINEPREFIX/drive_c/windows/Fonts/"
 done
 nice cmake --build "$build" --parallel "$jobs"
 

@@ -4,7 +4,8 @@
 # which the installer knows its own library again.
 set(paquet "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 if(NOT IS_ABSOLUTE "${paquet}")
-    message(FATAL_ERROR "The installer's files are listed by their full paths: give cmake --install an absolute --prefix")
+    message(FATAL_ERROR "The installer's files are listed by their full paths: "
+                        "give cmake --install an absolute --prefix")
 endif()
 
 file(GLOB_RECURSE binaires "${paquet}/programme/*.exe" "${paquet}/programme/*.dll" "${paquet}/kartoza/*.dll")

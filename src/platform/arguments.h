@@ -9,5 +9,6 @@
 std::vector<std::string> ArgumentsProgramme(int argc, char** argv);
 
 // On Windows, the console shows the program's UTF-8 output as such (its own code page would garble the
-// accents); what reads the output through a pipe gets the UTF-8 bytes. Nothing elsewhere.
+// accents) until the program ends; what reads the output through a pipe gets the UTF-8 bytes. Nothing
+// elsewhere.
 void ConsoleEnUtf8();

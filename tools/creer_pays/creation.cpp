@@ -45,7 +45,8 @@ void RetirerAncienPays(const OptionsPays& o) {
     std::error_code code;
     fs::remove(CheminFs(o.Destination) / (o.Prefixe + ".ctp"), code);
     std::vector<fs::path> aRetirer;
-    for (auto it = fs::recursive_directory_iterator(CheminFs(o.Destination), code); !code && it != fs::recursive_directory_iterator();
+    for (auto it = fs::recursive_directory_iterator(CheminFs(o.Destination), code);
+         !code && it != fs::recursive_directory_iterator();
          it.increment(code)) {
         const std::string nom = TexteChemin(it->path().filename());
         if (it->is_directory(code) && !it->is_symlink(code) && !nom.empty() && nom[0] == '.') {
