@@ -22,11 +22,17 @@ set(CALCULATRICE_VERROU_REGISTRE RESOURCE_LOCK registre)
 
 find_program(CALCULATRICE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
 
-# PROJ's database from the cross-built PROJ and the NTF grid from Debian's proj-data: the conversion library
-# finds them beside itself.
+# PROJ's database from the cross-built PROJ, the NTF grid and the EGM96 geoid from Debian's proj-data: the
+# conversion library finds them beside itself.
 find_file(CALCULATRICE_PROJ_DB proj.db PATHS ${CALCULATRICE_WINDOWS_PREFIX}/share/proj
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(CALCULATRICE_GRILLE_NTF ntf_r93.gsb PATHS /usr/share/proj NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(CALCULATRICE_GEOIDE egm96_15.gtx PATHS /usr/share/proj NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# The demo country made by the Linux build's country builder: the installer's demo, and the reference of the
+# Windows builder's check.
+set(CALCULATRICE_DEMO "${PROJECT_SOURCE_DIR}/build/demo" CACHE PATH
+    "Folder of the demo country (LUX.ctp and its tiles) made by the Linux build")
 
 if(CMAKE_CROSSCOMPILING)
     find_program(WINE_PROGRAMME wine REQUIRED)

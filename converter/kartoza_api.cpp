@@ -7,6 +7,10 @@
 #include <exception>
 #include <type_traits>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "moteur.h"
 #include "platform/fichiers.h"
 #include "platform/registre.h"
@@ -95,6 +99,26 @@ int32_t Charge(const char* logiciel) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+// The compiler's runtime is linked into the library. When the process already holds libgcc_s_dw2-1.dll (a
+// C++ caller such as the calculator), the start-up code hands the library's unwind tables to that DLL, while
+// the unwinder linked in here searches only the tables registered with it: every exception raised inside
+// would end the process. The tables are registered with it too, before any other initialisation.
+extern "C" const char DebutTablesDeroulement[];
+extern "C" void __register_frame_info(const void* debut, void* objet);
+
+namespace {
+
+__attribute__((constructor(101))) void EnregistrerTablesDeroulement() {
+    if (GetModuleHandleA("libgcc_s_dw2-1.dll") == nullptr) return;
+    // The unwinder's record of one table, which it keeps: 7 words in GCC 12, room to spare.
+    static void* objet[16];
+    __register_frame_info(DebutTablesDeroulement, objet);
+}
+
+}  // namespace
+#endif
 
 extern "C" {
 

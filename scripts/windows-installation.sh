@@ -2,12 +2,17 @@
 # Checks an installer in fresh Wine prefixes: the silent install puts the program, the conversion library
 # and the demo country in place; the program starts on a virtual display with its main window and the
 # country dialog; the uninstaller leaves none of its files; a conversion library already in C:\kartoza
-# that is not this installer's stays as it was. Usage: scripts/windows-installation.sh INSTALLER
+# that is not this installer's stays as it was, and the country builder still finds PROJ's data. Wine gets
+# a home of its own in the temporary folder and no menu builder, so that the installs leave no menu entry or
+# icon in the user's home. Usage: scripts/windows-installation.sh INSTALLER
 set -euo pipefail
 installateur=$(realpath "$1")
+source_demo=$(realpath "$(dirname "$0")/../data/demo/elev_lux.tif")
 essai=$(mktemp -d /tmp/calculatrice-installation-XXXXXX)
 trap '[ -n "${GARDER:-}" ] || rm -rf "$essai"' EXIT
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$essai/maison"
+export HOME=$essai/maison XDG_CONFIG_HOME=$essai/maison/.config XDG_DATA_HOME=$essai/maison/.local/share
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 programme="drive_c/Program Files (x86)/Calculatrice d'altitude"
 menu="drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Calculatrice d'altitude"
 echec() { echo "Installation : $*" >&2; exit 1; }
@@ -28,13 +33,16 @@ desinstaller() {
 
 nouveau_prefixe propre
 installer
-for f in calculatrice.exe Qt6Widgets.dll platforms/qwindows.dll translations/qtbase_fr.qm demo/LUX.ctp demo/grottes.txt \
-         desinstaller.exe; do
+for f in calculatrice.exe creer_pays.exe Qt6Widgets.dll platforms/qwindows.dll translations/qtbase_fr.qm \
+         proj/proj.db proj/ntf_r93.gsb demo/LUX.ctp demo/grottes.txt aide/guide-utilisateur.md desinstaller.exe; do
     [ -f "$WINEPREFIX/$programme/$f" ] || echec "$f manque"
 done
-for f in KartozaApi.dll kartoza.txt proj.db ntf_r93.gsb; do
+for f in KartozaApi.dll kartoza.txt proj.db ntf_r93.gsb egm96_15.gtx; do
     [ -f "$WINEPREFIX/drive_c/kartoza/$f" ] || echec "C:\\kartoza\\$f manque"
 done
+# The conversion library needs no DLL beside it but Windows' own.
+[ -z "$(find "$WINEPREFIX/drive_c/kartoza" -name '*.dll' ! -name KartozaApi.dll)" ] ||
+    echec "C:\\kartoza contient d'autres DLL que KartozaApi.dll"
 [ -f "$WINEPREFIX/$menu/Calculatrice d'altitude.lnk" ] || echec "pas de raccourci dans le menu Démarrer"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\CalculatriceAltitude' > /dev/null 2>&1 ||
     echec "pas d'inscription dans Programmes et fonctionnalités"
@@ -70,6 +78,14 @@ avant=$(md5sum < "$WINEPREFIX/drive_c/kartoza/KartozaApi.dll")
 installer
 [ "$(md5sum < "$WINEPREFIX/drive_c/kartoza/KartozaApi.dll")" = "$avant" ] || echec "KartozaApi.dll remplacée"
 [ ! -e "$WINEPREFIX/drive_c/kartoza/proj.db" ] || echec "données de conversion installées à côté d'une autre bibliothèque"
+# The country builder, with no PROJ data in C:\kartoza, takes its own.
+mkdir -p "$WINEPREFIX/drive_c/essai"
+cp "$source_demo" "$WINEPREFIX/drive_c/essai/"
+wine "C:\\Program Files (x86)\\Calculatrice d'altitude\\creer_pays.exe" 'C:\essai\elev_lux.tif' 'C:\essai\pays' \
+     --pas 50 --prefixe LUX > "$essai/creer_pays.txt" 2>&1 ||
+    { cat "$essai/creer_pays.txt" >&2; echec "creer_pays.exe échoue"; }
+wineserver -w
+[ -f "$WINEPREFIX/drive_c/essai/pays/LUX.ctp" ] || echec "creer_pays.exe n'écrit pas le pays"
 desinstaller
 [ "$(md5sum < "$WINEPREFIX/drive_c/kartoza/KartozaApi.dll")" = "$avant" ] || echec "KartozaApi.dll retirée"
 echo "Installation vérifiée : $(basename "$installateur")"

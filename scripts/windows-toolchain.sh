@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The 32-bit Windows cross toolchain: installs the Debian packages it needs (MinGW-w64, Wine, NSIS, the host
-# Qt tools), then builds Qt's qtbase, SQLite, PROJ and GoogleTest for i686 from Debian's source packages into
-# a cache folder outside the checkout. Each part is rebuilt only when its version or recipe changes.
+# Qt tools, Wine's fonts), then builds Qt's qtbase, SQLite, PROJ, GDAL and GoogleTest for i686 from Debian's
+# source packages into a cache folder outside the checkout. Each part is rebuilt only when its version or
+# recipe changes.
 # Prints the prefix of the cross-built libraries on its last line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,10 @@ qt_version=6.4.2
 proj_version=9.1.1
 sqlite_version=3.40.1
 gtest_version=1.12.1
+gdal_version=3.6.2
 recette=1        # raised whenever a build recipe below changes
+# Parts added later have their own recipe number, so that raising one rebuilds that part alone.
+declare -A recettes=([gdal]=1)
 jobs=${JOBS:-$(nproc)}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/calculatrice/windows-i686-qt$qt_version-proj$proj_version-sqlite$sqlite_version-gtest$gtest_version
@@ -27,7 +31,7 @@ apt() { flock /tmp/apt.lock $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@
 
 installe_paquets() {
     local paquets=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-                   wine wine64 wine32:i386 nsis
+                   wine wine64 wine32:i386 fonts-wine nsis
                    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n proj-data
                    sqlite3 tcl dpkg-dev cmake ninja-build xvfb xauth xdotool)
     local manquants=() p
@@ -51,8 +55,8 @@ installe_paquets() {
 }
 
 # fait NAME: true when NAME was built with the current version and recipe.
-fait() { [ "$(cat "$stamps/$1" 2>/dev/null)" = "$2 recette $recette" ]; }
-marque() { mkdir -p "$stamps"; echo "$2 recette $recette" > "$stamps/$1"; }
+fait() { [ "$(cat "$stamps/$1" 2>/dev/null)" = "$2 recette ${recettes[$1]:-$recette}" ]; }
+marque() { mkdir -p "$stamps"; echo "$2 recette ${recettes[$1]:-$recette}" > "$stamps/$1"; }
 
 # source PACKAGE UPSTREAM_VERSION: extracts Debian's source package (patches applied) and prints its folder.
 source_debian() {
@@ -108,6 +112,18 @@ construit_proj() {
         -DEXE_SQLITE3=/usr/bin/sqlite3
 }
 
+# Static, on the static PROJ, with GDAL's own zlib, libtiff and libgeotiff: GTiff, VRT and MEM are always in,
+# the other drivers the country builder reads are switched on one by one.
+construit_gdal() {
+    construit_cmake gdal "$gdal_version" gdal "$prefix" \
+        -DBUILD_SHARED_LIBS=OFF -DGDAL_USE_EXTERNAL_LIBS=OFF -DGDAL_USE_INTERNAL_LIBS=ON \
+        -DGDAL_BUILD_OPTIONAL_DRIVERS=OFF -DOGR_BUILD_OPTIONAL_DRIVERS=OFF -DGDAL_USE_SQLITE3=OFF \
+        -DGDAL_ENABLE_DRIVER_AAIGRID=ON -DGDAL_ENABLE_DRIVER_HFA=ON -DGDAL_ENABLE_DRIVER_SRTMHGT=ON \
+        -DGDAL_ENABLE_DRIVER_XYZ=ON -DBUILD_APPS=OFF -DBUILD_TESTING=OFF \
+        -DBUILD_PYTHON_BINDINGS=OFF -DBUILD_JAVA_BINDINGS=OFF -DBUILD_CSHARP_BINDINGS=OFF \
+        -DPROJ_INCLUDE_DIR="$prefix/include" -DPROJ_LIBRARY="$prefix/lib/libproj.a"
+}
+
 construit_gtest() {
     construit_cmake gtest "$gtest_version" googletest "$prefix" -DBUILD_GMOCK=ON
 }
@@ -128,11 +144,13 @@ debut=$(date +%s)
 {
     construit_sqlite
     construit_proj
+    construit_gdal
     construit_gtest
     construit_qt
 } >&2
 # The build folders are large and only needed again when a version changes.
-if fait sqlite "$sqlite_version" && fait proj "$proj_version" && fait gtest "$gtest_version" && fait qt "$qt_version"; then
+if fait sqlite "$sqlite_version" && fait proj "$proj_version" && fait gdal "$gdal_version" &&
+   fait gtest "$gtest_version" && fait qt "$qt_version"; then
     rm -rf "$work"/build-*
 fi
 echo "Windows toolchain ready in $(( $(date +%s) - debut )) s" >&2

@@ -1,6 +1,7 @@
-; The installer of the 32-bit Windows program. makensis is given VERSION, PAQUET (the staged files:
-; programme\ and kartoza\), FICHIERS (the generated lists of those files), TAILLE_DLL (the size of the
-; conversion library built here) and SORTIE (the installer's path).
+; The installer of the 32-bit Windows program. makensis is given PAQUET, the folder that `cmake --install`
+; staged: programme\ and kartoza\, parametres.nsh (VERSION, DOSSIER_KARTOZA) and fichiers.nsh (the lists of
+; the staged files, TAILLE_DLL: the size of the conversion library built here); and SORTIE, the installer's
+; path.
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -8,11 +9,11 @@ RequestExecutionLevel admin
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include "${PAQUET}/parametres.nsh"
 
 !define NOM "Calculatrice d'altitude"
 !define CLE_DESINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\CalculatriceAltitude"
 !define CLE_PROGRAMME "Software\CalculatriceAltitude"
-!define DOSSIER_KARTOZA "C:\kartoza"
 
 Name "${NOM}"
 OutFile "${SORTIE}"
@@ -35,7 +36,7 @@ VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "French"
 
-!include "${FICHIERS}"
+!include "${PAQUET}/fichiers.nsh"
 
 ; Sets $1 to 1 when C:\kartoza\KartozaApi.dll is the conversion library that an installation of this program
 ; put there: the size it recorded then.

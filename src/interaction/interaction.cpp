@@ -70,6 +70,12 @@ private:
         largeur = std::max(largeur, std::min(LargeurPourTitre(windowTitle(), font()), largeurMax));
         etiquette->setWordWrap(largeurTexte > largeur);
         etiquette->setMinimumWidth(largeur + 1);
+        // As tall as the text's lines measure at that width: the label's own hint rounds the font's ascent and
+        // descent apart and comes a pixel short with some fonts (Tahoma on Windows), cutting the descenders.
+        const int drapeaux =
+            static_cast<int>(etiquette->alignment()) | (etiquette->wordWrap() ? Qt::TextWordWrap : 0);
+        etiquette->setMinimumHeight(
+            mesure.boundingRect(QRect(0, 0, largeur + 1, 100000), drapeaux, etiquette->text()).height());
         layout()->activate();
         const int largeurBoite = layout()->totalMinimumSize().width();
         setFixedSize(largeurBoite, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largeurBoite)

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "liste/lecture_liste.h"
+#include "liste/statut_erreur.h"
 
 class TPays;
 

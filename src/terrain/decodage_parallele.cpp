@@ -71,7 +71,7 @@ void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils) {
     for (size_t t = 0; t < indices.size(); ++t) {
         if (!carres[t]) continue;
         const size_t k = static_cast<size_t>(indices[t]);
-        Pays.Dalle[k] = std::move(carres[t]);
+        Pays.Dalle.Ecrire(k) = std::move(carres[t]);
         Pays.DalleChargee[k] = true;
     }
 }

@@ -243,7 +243,7 @@ std::string Ins(std::string texte) {
 std::string Tout(const TResultatCavite& r) {
     std::ostringstream texte;
     texte.precision(17);
-    texte << r.Nom << '|' << static_cast<int>(r.Statut) << '|' << r.Erreur << '|' << r.ValeurErreur << '|' << r.Altitude
+    texte << r.Nom << '|' << static_cast<int>(r.Statut) << '|' << r.TexteErreur() << '|' << r.ValeurErreur << '|' << r.Altitude
           << '|' << r.PointConnu << '|' << r.XModele << '|' << r.YModele << '|' << r.Dalle << '|' << r.PartielAbsente
           << '|' << r.ModeAltitude << '|' << r.Detail << '|' << r.Champ << '|' << r.InversionXY << '|'
           << r.ErreurInversee << '|' << r.ZArrondi << '|' << r.Z << '|' << r.GuillemetNonFerme << '|';

@@ -15,6 +15,7 @@
 
 #include "dalle/ecriture_dalle.h"
 #include "platform/dossiers.h"
+#include "runtime/chemin_fs.h"
 #include "runtime/entiers.h"
 #include "runtime/erreurs.h"
 #include "source.h"
@@ -31,13 +32,6 @@ constexpr int64_t TailleMaxDalle =
 
 // Tiles computed side by side in one reprojection: a strip of this many tiles of one tile row.
 constexpr int DallesParFenetre = 16;
-
-// Paths are UTF-8 text inside the program, on every system.
-fs::path CheminFs(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-std::string Texte(const fs::path& chemin) {
-    const std::u8string u8 = chemin.u8string();
-    return std::string(u8.begin(), u8.end());
-}
 
 bool DossierVide(const fs::path& dossier) {
     std::error_code code;
@@ -66,7 +60,7 @@ void RetirerAncienPays(const OptionsPays& o) {
     std::vector<fs::path> aRetirer;
     for (auto it = fs::recursive_directory_iterator(CheminFs(o.Destination), code); !code && it != fs::recursive_directory_iterator();
          it.increment(code)) {
-        const std::string nom = it->path().filename().string();
+        const std::string nom = TexteChemin(it->path().filename());
         if (it->is_directory(code) && !it->is_symlink(code) && !nom.empty() && nom[0] == '.') {
             it.disable_recursion_pending();
             continue;
@@ -75,7 +69,7 @@ void RetirerAncienPays(const OptionsPays& o) {
     }
     for (const fs::path& chemin : aRetirer)
         if (!fs::remove(chemin, code) || code)
-            throw Erreur("Impossible de retirer l'ancienne dalle « " + Texte(chemin) + " »");
+            throw Erreur("Impossible de retirer l'ancienne dalle « " + TexteChemin(chemin) + " »");
 }
 
 // The folder a country is made in, beside its destination, and removed unless the country was moved out of
@@ -90,10 +84,10 @@ public:
         if (parent.empty()) parent = ".";
         std::error_code code;
         fs::create_directories(parent, code);
-        chemin_ = parent / CheminFs(NomDossierTravail(Texte(d.filename()), int(getpid())));
+        chemin_ = parent / CheminFs(NomDossierTravail(TexteChemin(d.filename()), int(getpid())));
         fs::remove_all(chemin_, code);
         if (!fs::create_directory(chemin_, code) || code)
-            throw Erreur("Impossible de créer le dossier de travail « " + Texte(chemin_) + " » à côté de la "
+            throw Erreur("Impossible de créer le dossier de travail « " + TexteChemin(chemin_) + " » à côté de la "
                          "destination");
     }
     ~DossierTravail() {
@@ -122,7 +116,7 @@ void Installer(const fs::path& travail, const OptionsPays& o) {
     for (const fs::directory_entry& f : fs::directory_iterator(travail)) {
         fs::rename(f.path(), destination / f.path().filename(), code);
         if (code)
-            throw Erreur("Impossible de mettre le fichier « " + Texte(f.path().filename()) + " » en place dans « " +
+            throw Erreur("Impossible de mettre le fichier « " + TexteChemin(f.path().filename()) + " » en place dans « " +
                          o.Destination + " » : " + code.message());
     }
 }
@@ -217,7 +211,7 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
                         dalle[size_t(J) * CoteGrilleFichier + I] = Altitude16(v);
                     }
                 if (donnees) {
-                    EcrireFichier(Texte(travail.Chemin() / NomDalle(o.Prefixe, c, r)),
+                    EcrireFichier(TexteChemin(travail.Chemin() / NomDalle(o.Prefixe, c, r)),
                                   EncoderDalle(GrilleDalle(dalle.data(), dalle.size())));
                     ++bilan.DallesEcrites;
                 }
@@ -243,8 +237,8 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     d.Parametre1 = o.Systeme.Parametre1, d.Parametre2 = o.Systeme.Parametre2;
     d.DemiGrandAxe = o.Systeme.DemiGrandAxe, d.Excentricite = o.Systeme.Excentricite;
     d.PrefixeDalles = o.Prefixe;
-    EcrireFichier(Texte(travail.Chemin() / (o.Prefixe + ".ctp")), EncoderFichierPays(d));
+    EcrireFichier(TexteChemin(travail.Chemin() / (o.Prefixe + ".ctp")), EncoderFichierPays(d));
     Installer(travail.Chemin(), o);
-    bilan.FichierPays = Texte(CheminFs(o.Destination) / (o.Prefixe + ".ctp"));
+    bilan.FichierPays = TexteChemin(CheminFs(o.Destination) / (o.Prefixe + ".ctp"));
     return bilan;
 }

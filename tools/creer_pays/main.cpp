@@ -7,31 +7,14 @@
 #include <vector>
 
 #include "creation.h"
+#include "donnees_proj.h"
+#include "platform/arguments.h"
 #include "progression.h"
 #include "runtime/texte.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-
-#include "platform/windows/large.h"
-
-// The arguments as UTF-8, whatever the system's code page: Windows hands main() its narrow code page,
-// which loses the characters of a path that the code page lacks.
-std::vector<std::string> Arguments(int, char**) {
-    int n = 0;
-    LPWSTR* larges = CommandLineToArgvW(GetCommandLineW(), &n);
-    std::vector<std::string> arguments;
-    for (int k = 1; larges && k < n; ++k) arguments.push_back(DepuisLarge(larges[k]));
-    LocalFree(larges);
-    return arguments;
-}
-#else
-std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
-#endif
-
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments = Arguments(argc, argv);
+    ConsoleEnUtf8();
+    const std::vector<std::string> arguments = ArgumentsProgramme(argc, argv);
     if (arguments.empty()) {
         std::fputs(TexteUsage().c_str(), stderr);
         return 2;
@@ -57,6 +40,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        ChoisirDonneesProj();
         if (const std::string avertissement = AvertissementEllipsoide(options.Systeme); !avertissement.empty())
             std::fprintf(stderr, "creer_pays : %s\n", avertissement.c_str());
         const auto debut = std::chrono::steady_clock::now();

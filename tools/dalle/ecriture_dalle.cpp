@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "runtime/chemin_fs.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
 #ifdef _WIN32
@@ -114,8 +115,7 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
         throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(code));
     };
 #ifdef _WIN32
-    // The path is UTF-8: the wide-character call takes any name, accents included.
-    std::FILE* f = _wfopen(VersLarge(chemin).c_str(), L"wb");
+    std::FILE* f = ::_wfopen(CheminFs(chemin).c_str(), L"wb");
 #else
     std::FILE* f = std::fopen(chemin.c_str(), "wb");
 #endif
