@@ -337,7 +337,9 @@ TEST_F(TestCarte, EnregistrerLImage) {
     // The next save starts in the folder of the last one.
     ui.ReponsesEnregistrement = {std::nullopt};
     carte.EnregistrerImage1->trigger();
-    EXPECT_TRUE(ui.DernierDepartFichier.startsWith(QString::fromStdString(dossier.Chemin().string())));
+    EXPECT_TRUE(QDir::fromNativeSeparators(ui.DernierDepartFichier)
+                    .startsWith(QDir::fromNativeSeparators(QString::fromStdString(dossier.Chemin().string()))))
+        << ui.DernierDepartFichier.toStdString();
     EXPECT_EQ(ui.Rapports.size(), 1);
 }
 
