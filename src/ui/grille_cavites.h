@@ -20,7 +20,9 @@ public:
     void NumeroterLignes();
 
     // The selected cells as tab-separated lines, each ending with CR LF; empty without a selection. A cell
-    // holding a TAB or a double quote is quoted as spreadsheets quote it, so that it pastes back whole.
+    // holding a TAB or a double quote is quoted as spreadsheets quote it, so that it pastes back whole. The
+    // error of a row on a tile without a file is left empty; whole rows come after the title line, with a
+    // last column "Remarque" that gives that row's reason.
     QString TexteSelection() const;
     // Puts TexteSelection on the clipboard (Ctrl+C).
     void CopierSelection();

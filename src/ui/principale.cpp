@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,9 @@
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
+#include <stdexcept>
 
+#include "classeurs/fichier_liste.h"
 #include "coordinates/geoide.h"
 #include "coordinates/zones_voisines.h"
 #include "interaction/interaction.h"
@@ -26,6 +29,7 @@
 #include "terrain/terrain_model.h"
 #include "ui/a_propos.h"
 #include "ui/carte.h"
+#include "ui/colonnes_liste.h"
 #include "ui/dessin_cellules.h"
 #include "ui/grille_cavites.h"
 #include "ui/ligne_resume.h"
@@ -112,6 +116,15 @@ void TForm1::CreerMenu() {
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
     Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
+    Fichier1->insertSeparator(Carte1);
+    NouvelleListe1 = nommer(new QAction(QStringLiteral("&Nouvelle liste"), Fichier1), "NouvelleListe1");
+    OuvrirListe1 = nommer(new QAction(QStringLiteral("&Ouvrir une liste ..."), Fichier1), "OuvrirListe1");
+    OuvrirListe1->setShortcut(QKeySequence::Open);
+    EnregistrerListe1 =
+        nommer(new QAction(QStringLiteral("&Enregistrer les résultats ..."), Fichier1), "EnregistrerListe1");
+    EnregistrerListe1->setShortcut(QKeySequence::Save);
+    for (QAction* action : {NouvelleListe1, OuvrirListe1, EnregistrerListe1}) Fichier1->insertAction(Carte1, action);
+    Fichier1->insertSeparator(Carte1);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -135,6 +148,20 @@ void TForm1::CreerMenu() {
 
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
+    auto apresListe = [this] {
+        Gerer([this] {
+            if (carte_) carte_->DefinirCavites(CavitesCarte());
+        });
+    };
+    connect(NouvelleListe1, &QAction::triggered, this, [this, apresListe] {
+        Gerer([this] { NouvelleListe1Click(); });
+        apresListe();
+    });
+    connect(OuvrirListe1, &QAction::triggered, this, [this, apresListe] {
+        Gerer([this] { OuvrirListe1Click(); });
+        apresListe();
+    });
+    connect(EnregistrerListe1, &QAction::triggered, this, [this] { Gerer([this] { EnregistrerListe1Click(); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
     connect(Modle1, &QAction::triggered, this, [this] { Gerer([this] { Modle1Click(Modle1); }); });
@@ -164,7 +191,7 @@ void TForm1::CreerControles() {
     Button2->setGeometry(40, 128, 75, 25);
     Button2->setEnabled(false);
 
-    Liste_Cavite = new TGrilleCavites(5, 5, client);
+    Liste_Cavite = new TGrilleCavites(6, 5, client);
     Liste_Cavite->setObjectName(QStringLiteral("Liste_Cavite"));
     Liste_Cavite->setGeometry(0, HautGrille, 366, 135);
 
@@ -203,6 +230,7 @@ void TForm1::FormCreate() {
     Liste_Cavite->DefinirCellule(0, 0, QStringLiteral("Nom"));
     Liste_Cavite->DefinirCellule(3, 0, QStringLiteral("Z /m"));
     Liste_Cavite->DefinirCellule(4, 0, QStringLiteral("Erreur /m"));
+    Liste_Cavite->DefinirCellule(5, 0, QStringLiteral("Alt. modèle"));
     // Every conversion between numbers and text goes through runtime/nombres.h, which always uses the
     // full stop whatever the locale, so there is no process-wide separator to set.
     SystemeModele.NumSysteme = -1;
@@ -433,11 +461,28 @@ void TForm1::Button3Click() {
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
         } else {
-            CurseurOccupe sablier;
-            TListeLue liste = LireListe(tampon_.Texte());
-            LignesListe = std::move(liste.Lignes);
-            ligneTitres_ = liste.LigneTitres;
-            RemplirGrille();
+            TTableauListe colle = TableauCollage(tampon_.Texte());
+            if (ChoixNecessaire(colle)) {
+                // Titles in another order, or more columns than Nom, X, Y and Z: the user says which.
+                if (ChoisirColonnes(std::move(colle), QStringLiteral("Presse-Papier"))) {
+                    fichierListe_.clear();
+                    ChargerTableau();
+                    return;
+                }
+            } else {
+                CurseurOccupe sablier;
+                TListeLue liste = LireListe(tampon_.Texte());
+                LignesListe = std::move(liste.Lignes);
+                ligneTitres_ = liste.LigneTitres;
+                fichierListe_.clear();
+                tableauListe_ = TTableauListe{};
+                if (ligneTitres_) tableauListe_.Titres = colle.Titres;
+                else tableauListe_.Titres = {"Nom", "X", "Y", "Z"};
+                tableauListe_.Titres.resize(4);
+                for (const TLigneCavite& l : LignesListe) tableauListe_.Lignes.push_back({l.Nom, l.X, l.Y, l.Z});
+                choixListe_ = {0, 1, 2, 3};
+                RemplirGrille();
+            }
         }
     }
     VerifierListe();
@@ -459,7 +504,17 @@ void TForm1::RemplirGrille() {
 void TForm1::VerifierListe() {
     // The rows of the last imported list, checked again with the current options.
     TContexteRecherche contexte = Contexte();
-    if (ModeIdentique()) contexte.AutresSystemes = ZonesVoisines();
+    if (tableauListe_.DegresWgs84) {
+        // GPS points: converted from WGS 84 for this list, whatever the window's mode.
+        TConversionWgs84 wgs84;
+        if (Pays) wgs84 = ConversionWgs84(Pays->Definition());
+        contexte.Convertir = [versModele = wgs84.VersModele](double& X, double& Y) {
+            if (!versModele || !versModele(X, Y))
+                throw std::runtime_error("conversion depuis WGS 84 impossible");
+        };
+    } else if (ModeIdentique()) {
+        contexte.AutresSystemes = ZonesVoisines();
+    }
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
     FonctionGeoide geoide;
     try {
@@ -469,19 +524,25 @@ void TForm1::VerifierListe() {
     }
     TResumeListe resume = Resumer(LignesListe, ResultatsListe, geoide);
     resume.LigneTitres = ligneTitres_;
+    resumeListe_ = resume;
     for (size_t k = 0; k < LignesListe.size(); ++k) {
         const int ligne = static_cast<int>(k) + 1;
         if (ligne >= Liste_Cavite->rowCount()) break;
         const TLigneCavite& l = LignesListe[k];
         const TResultatCavite& r = ResultatsListe[k];
         Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        Liste_Cavite->DefinirCellule(5, ligne, r.Statut == StatutVerification::Valeur ? QString::number(r.Altitude)
+                                                                                     : QString());
         // Why the row got its value, except for a row that holds nothing.
         Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
                                                  ? QString()
                                                  : QString::fromStdString(Explication(r, &resume)));
         Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
     }
-    Resume_liste->DefinirTexte(QString::fromStdString(TexteResume(resume)));
+    QString texteResume = QString::fromStdString(TexteResume(resume));
+    if (tableauListe_.DegresWgs84)
+        texteResume += QStringLiteral(" Points lus en WGS 84 (degrés décimaux) et convertis dans le système du modèle.");
+    Resume_liste->DefinirTexte(texteResume);
     Resume_liste->show();
     FormResize();
     // A long summary leaves the grid its header and a few rows: the window grows, within the screen.
@@ -507,6 +568,102 @@ const std::vector<TContexteRecherche::TAutreSysteme>& TForm1::ZonesVoisines() {
         }
     }
     return zonesVoisines_;
+}
+
+// --- Register files ---
+
+bool TForm1::ChoisirColonnes(TTableauListe tableau, const QString& source) {
+    const auto memoire = choixMemorises_.find(tableau.Titres);
+    const TChoixColonnes propose =
+        !tableau.Titres.empty() && memoire != choixMemorises_.end() ? memoire->second : ProposerColonnes(tableau);
+    TColonnesListe dialogue(tableau, propose, source, this);
+    if (interaction_.Executer(dialogue) != QDialog::Accepted) return false;
+    choixListe_ = dialogue.Choix();
+    if (!tableau.Titres.empty()) choixMemorises_[tableau.Titres] = choixListe_;
+    tableauListe_ = std::move(tableau);
+    ligneTitres_ = !tableauListe_.Titres.empty();
+    return true;
+}
+
+void TForm1::ChargerTableau() {
+    {
+        CurseurOccupe sablier;
+        LignesListe = LignesCavites(tableauListe_, choixListe_);
+        RemplirGrille();
+    }
+    VerifierListe();
+}
+
+void TForm1::OuvrirListe1Click() {
+    const std::optional<QString> fichier = interaction_.ChoisirFichier(
+        this, QStringLiteral("Ouvrir une liste"), fichierListe_,
+        QStringLiteral("Listes de cavités (*.csv *.txt *.ods *.xlsx *.gpx *.kml);;Tous les fichiers (*)"));
+    if (!fichier) return;
+    LireDecalages();
+    TTableauListe tableau;
+    {
+        CurseurOccupe sablier;
+        tableau = LireFichierListe(VersUtf8(*fichier));
+    }
+    if (!ChoisirColonnes(std::move(tableau), QFileInfo(*fichier).fileName())) return;
+    fichierListe_ = *fichier;
+    ChargerTableau();
+}
+
+void TForm1::EnregistrerListe1Click() {
+    if (LignesListe.empty()) {
+        interaction_.Message(QStringLiteral("Aucune liste à enregistrer : ouvrez ou importez d'abord une liste."));
+        return;
+    }
+    const QFileInfo source(fichierListe_);
+    const QString depart = fichierListe_.isEmpty() ? QStringLiteral("resultats.csv")
+                                                   : source.path() + u'/' + source.completeBaseName() +
+                                                         QStringLiteral(" - résultats.csv");
+    const std::optional<QString> fichier = interaction_.ChoisirFichierEnregistrement(
+        this, QStringLiteral("Enregistrer les résultats"), depart,
+        QStringLiteral("Tableur CSV (*.csv);;Tableur ODS (*.ods);;Tableur XLSX (*.xlsx);;GPS (*.gpx)"));
+    if (!fichier) return;
+    const std::vector<std::vector<std::string>> lignes = LignesExport(tableauListe_, ResultatsListe, &resumeListe_);
+    // For a GPS: each cave's place in WGS 84, from the file's own degrees or from the model's point.
+    TConversionWgs84 wgs84;
+    try {
+        if (Pays && !tableauListe_.DegresWgs84) wgs84 = ConversionWgs84(Pays->Definition());
+    } catch (const std::exception&) {
+        // No country definition: only rows already in degrees get a place.
+    }
+    const PositionExport position = [this, wgs84](size_t i, double& longitude, double& latitude) {
+        if (i >= LignesListe.size()) return false;
+        try {
+            if (tableauListe_.DegresWgs84) {
+                longitude = LireReelFrancais(LignesListe[i].X);
+                latitude = LireReelFrancais(LignesListe[i].Y);
+                return true;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (i >= ResultatsListe.size() || !ResultatsListe[i].PointConnu || !wgs84.VersWgs84) return false;
+        longitude = ResultatsListe[i].XModele + DecalageX;
+        latitude = ResultatsListe[i].YModele + DecalageY;
+        return wgs84.VersWgs84(longitude, latitude);
+    };
+    CurseurOccupe sablier;
+    EcrireFichierListe(VersUtf8(*fichier), lignes, choixListe_.Nom, choixListe_.Z, position);
+}
+
+void TForm1::NouvelleListe1Click() {
+    LignesListe.clear();
+    ResultatsListe.clear();
+    tableauListe_ = TTableauListe{};
+    choixListe_ = {0, 1, 2, 3};
+    fichierListe_.clear();
+    ligneTitres_ = false;
+    Liste_Cavite->clearSelection();
+    Liste_Cavite->setRowCount(1);
+    Liste_Cavite->setRowCount(5);
+    Liste_Cavite->NumeroterLignes();
+    Resume_liste->hide();
+    FormResize();
 }
 
 // --- The map ---

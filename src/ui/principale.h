@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "coordinates/projections.h"
 #include "liste/liste_cavites.h"
+#include "liste/tableau_liste.h"
 #include "liste/tampon_import.h"
 #include "terrain/vue_carte.h"
 
@@ -72,6 +74,9 @@ public:
     QMenu* Fichier1;
     QAction* Pays1;
     QAction* Carte1;
+    QAction* NouvelleListe1;
+    QAction* OuvrirListe1;
+    QAction* EnregistrerListe1;
     QAction* N1;
     QAction* Quitter1;
     QMenu* Coordonnes1;
@@ -106,6 +111,14 @@ public:
 
     // Opens the map window "Carte du pays" beside this one, or brings it to the front.
     void Carte1Click();
+    // "Ouvrir une liste ...": a register file, its columns chosen in "Colonnes de la liste", then checked.
+    void OuvrirListe1Click();
+    // "Enregistrer les résultats ...": the list with its results, in the format of the file's extension.
+    void EnregistrerListe1Click();
+    // "Nouvelle liste": the grid empty again, as at start.
+    void NouvelleListe1Click();
+    // The register as its source holds it (every column), and the columns its caves were read from.
+    const TTableauListe& TableauListe() const { return tableauListe_; }
     TCarte* Carte() const { return carte_; }
     // The rows of the cave grid as the map shows them: name, point in the model's system (after the
     // conversion and the offsets, none when it can't be had) and error text.
@@ -133,6 +146,11 @@ private:
     void RevenirIdentique();
     // The grid's rows from LignesListe, and no others.
     void RemplirGrille();
+    // Asks for the register's columns in "Colonnes de la liste", proposing the choice made last for the
+    // same titles; false when the user cancels. Then the rows are read from the chosen columns.
+    bool ChoisirColonnes(TTableauListe tableau, const QString& source);
+    // The new list's rows into the grid, then checked.
+    void ChargerTableau();
     // The other NTF Lambert zones as conversions into the country's projection, for the list's diagnosis.
     const std::vector<TContexteRecherche::TAutreSysteme>& ZonesVoisines();
     // The choice of the model's system on a switch to the converted mode; back to identical if cancelled.
@@ -156,6 +174,12 @@ private:
     TChoix_projection* choixProjection_ = nullptr;
     TTamponImport tampon_;
     bool ligneTitres_ = false;  // the last import left a title line out
+    TTableauListe tableauListe_;
+    TChoixColonnes choixListe_{0, 1, 2, 3};
+    // The choice made for each set of titles this run, proposed again for a register of the same titles.
+    std::map<std::vector<std::string>, TChoixColonnes> choixMemorises_;
+    TResumeListe resumeListe_;
+    QString fichierListe_;  // the register file opened last, empty for a pasted list
     std::vector<TContexteRecherche::TAutreSysteme> zonesVoisines_;
     int zonesVoisinesPays_ = -1;  // the numeroPays_ they were built for
     bool premierAffichage_ = true;
