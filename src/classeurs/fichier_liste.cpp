@@ -151,6 +151,19 @@ TTableauListe LireCellules(OGRLayerH couche) {
         if (quelqueChose) tableau.Lignes.push_back(std::move(ligne));
         OGR_F_Destroy(objet);
     }
+    // A driver that took the title line for its field names: they are the titles.
+    OGRFeatureDefnH definition = OGR_L_GetLayerDefn(couche);
+    std::vector<std::string> noms;
+    bool generiques = true;
+    for (int k = 0; k < OGR_FD_GetFieldCount(definition); ++k) {
+        const std::string nom = OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, k));
+        generiques = generiques && nom == "Field" + std::to_string(k + 1);
+        noms.push_back(nom);
+    }
+    if (!generiques) {
+        tableau.Titres = std::move(noms);
+        return tableau;
+    }
     SeparerLigneTitres(tableau);
     return tableau;
 }
@@ -199,15 +212,9 @@ void EcrireOgr(const std::string& chemin, const std::string& temporaire, const s
         }
         numerique[k] = tous && un;
     }
-    // In GPX, the waypoint's name and elevation; the other columns as its extensions.
-    std::vector<int> champs(titres.size(), -1);
-    if (gpx) {
-        for (const auto& [nom, type] : {std::pair{"name", OFTString}, std::pair{"ele", OFTReal}}) {
-            OGRFieldDefnH champ = OGR_Fld_Create(nom, type);
-            OGR_L_CreateField(couche, champ, TRUE);
-            OGR_Fld_Destroy(champ);
-        }
-    }
+    // In GPX, the waypoint's name and elevation; the other columns as its extensions. Fields are found by
+    // their names afterwards: a driver may keep fields of its own before them.
+    std::vector<std::string> nomsChamps(titres.size());
     for (size_t k = 0; k < titres.size(); ++k) {
         if (gpx && (static_cast<int>(k) == colonneNom || static_cast<int>(k) == colonneZ)) continue;
         std::string nom = titres[k];
@@ -220,21 +227,17 @@ void EcrireOgr(const std::string& chemin, const std::string& temporaire, const s
             if (nom.empty() || (nom[0] >= '0' && nom[0] <= '9')) nom = "c_" + nom;
         }
         OGRFieldDefnH champ = OGR_Fld_Create(nom.c_str(), numerique[k] ? OFTReal : OFTString);
-        if (OGR_L_CreateField(couche, champ, TRUE) != OGRERR_NONE) {
-            OGR_Fld_Destroy(champ);
-            Echouer(chemin, "impossible de créer la colonne « " + titres[k] + " »");
-        }
+        const OGRErr cree = OGR_L_CreateField(couche, champ, TRUE);
         OGR_Fld_Destroy(champ);
+        if (cree != OGRERR_NONE) Echouer(chemin, "impossible de créer la colonne « " + titres[k] + " »");
+        nomsChamps[k] = nom;
     }
     OGRFeatureDefnH definition = OGR_L_GetLayerDefn(couche);
-    {
-        int suivant = gpx ? 2 : 0;
-        for (size_t k = 0; k < titres.size(); ++k) {
-            if (gpx && (static_cast<int>(k) == colonneNom || static_cast<int>(k) == colonneZ)) continue;
-            champs[k] = suivant++;
-        }
-    }
-    (void)definition;
+    std::vector<int> champs(titres.size(), -1);
+    for (size_t k = 0; k < titres.size(); ++k)
+        if (!nomsChamps[k].empty()) champs[k] = OGR_FD_GetFieldIndex(definition, nomsChamps[k].c_str());
+    const int champNom = gpx ? OGR_FD_GetFieldIndex(definition, "name") : -1;
+    const int champEle = gpx ? OGR_FD_GetFieldIndex(definition, "ele") : -1;
     for (size_t i = 1; i < lignes.size(); ++i) {
         const std::vector<std::string>& ligne = lignes[i];
         double longitude = 0, latitude = 0;
@@ -249,9 +252,10 @@ void EcrireOgr(const std::string& chemin, const std::string& temporaire, const s
         };
         for (size_t k = 0; k < titres.size() && k < ligne.size(); ++k) ecrire(champs[k], ligne[k], numerique[k]);
         if (gpx) {
-            if (colonneNom >= 0 && static_cast<size_t>(colonneNom) < ligne.size()) ecrire(0, ligne[colonneNom], false);
+            if (colonneNom >= 0 && static_cast<size_t>(colonneNom) < ligne.size())
+                ecrire(champNom, ligne[colonneNom], false);
             if (colonneZ >= 0 && static_cast<size_t>(colonneZ) < ligne.size() && EstNombre(ligne[colonneZ]))
-                ecrire(1, ligne[colonneZ], true);
+                ecrire(champEle, ligne[colonneZ], true);
             OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
             OGR_G_SetPoint_2D(point, 0, longitude, latitude);
             OGR_F_SetGeometryDirectly(objet, point);
@@ -305,6 +309,8 @@ TTableauListe LireFichierListe(const std::string& chemin, int feuille) {
             if (tableau.Lignes.empty()) Echouer(chemin, "ce fichier GPX ne contient aucun point (waypoint)");
             return tableau;
         }
+        // A spreadsheet whose sheets are all empty shows no layer at all.
+        if (couches == 0) Echouer(chemin, "la feuille est vide : aucune ligne à lire");
         if (feuille < 0 || feuille >= couches) Echouer(chemin, "la feuille demandée n'existe pas");
         if (kml) {
             tableau = LirePoints(GDALDatasetGetLayer(jeu.h, feuille), false);
