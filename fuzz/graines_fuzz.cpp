@@ -140,5 +140,11 @@ int main(int argc, char** argv) {
         "2.337229167d,600000,2200000";
     Ecrire(racine / "convertisseur", "definition.txt", conversion(definition, 0, 9, 2, 5, 1, 0, 11 * 4096, 10 * 4096));
     Ecrire(racine / "convertisseur", "nom.txt", conversion("LAMB93", 5, 0, 5, 0, 0, 1, 30000, 7000));
+    // Typed coordinates after their byte of axis and unit (fuzz_angles.cpp): written forms in degrees,
+    // minutes and seconds, with hemisphere letters, and a packed value with 61 minutes.
+    Ecrire(racine / "angles", "dms.txt", std::string("\x04") + "N 49°36'41.76\"");
+    Ecrire(racine / "angles", "longitude.txt", std::string("\x01") + "6°7′54,84″ O");
+    Ecrire(racine / "angles", "minutes.txt", std::string("\x02") + "49°36.696'");
+    Ecrire(racine / "angles", "packe.txt", std::string("\x00") + "49.6116 N");
     return 0;
 }

@@ -52,6 +52,8 @@ pids+=($!)
 
 # First start: the country dialog opens in the demo folder.
 fenetre "Choix du pays" > /dev/null
+# The menu bar's height, before a status bar adds its height to the window's.
+h=$(barre)
 capture premier-demarrage
 touches "Choix du pays" ctrl+a
 saisir "Choix du pays" "LUX.ctp"
@@ -61,7 +63,6 @@ capture dossier-dalles
 touches "Répertoire des fichiers d'altitude" Return
 sleep 0.5
 
-h=$(barre)
 # Types X and Y into the main window, asks for the altitude and waits for its answer.
 interroger() {
     cliquer "Calcul d'altitude" 190 $((h + 66))
@@ -121,7 +122,7 @@ capture altitude-gps
 touches "Calculatrice d'altitude" Return
 
 # "À propos".
-touches "Calcul d'altitude" alt+f o
+touches "Calcul d'altitude" alt+a o
 fenetre "Calculatrice d'altitude" > /dev/null
 capture a-propos
 touches "Calculatrice d'altitude" Return

@@ -29,7 +29,10 @@ cd "$dossier"
 "$programme" > "$travail/sortie" 2>&1 &
 pid=$!
 
-# The country dialog opens in the working folder: the demo's country file is there.
+# The country dialog opens in the working folder: the demo's country file is there. The menu bar's height
+# is measured now, before a status bar adds its height to the window's.
+fenetre "Choix du pays" > /dev/null
+h=$(barre)
 touches "Choix du pays" ctrl+a
 saisir "Choix du pays" "LUX.ctp"
 touches "Choix du pays" Return
@@ -44,7 +47,6 @@ fi
 # The cave list through the clipboard: a first row at the centre of Luxembourg city with a recorded altitude
 # of 0, whose error is then the model's altitude there, and the demo's list; "Importer", then the whole grid
 # copied back. The controls are where the window's fixed layout puts them, below the menu bar.
-h=$(barre)
 { printf 'Centre\t874500\t2519350\t0\r\n'; cat "$dossier/grottes.txt"; } | xclip -selection clipboard -i
 cliquer "Calcul d'altitude" 77 $((h + 172))
 sleep 1

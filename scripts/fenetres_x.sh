@@ -41,7 +41,8 @@ cliquer() {
     sleep 0.3
 }
 # How far below the main window's top its controls start (the menu bar's height): they are where the
-# window's fixed layout of 324 pixels puts them.
+# window's fixed layout of 324 pixels puts them. Measured while the window has no status bar (before a
+# country is loaded), which adds its own height below the controls.
 barre() {
     local id
     id=$(fenetre "Calcul d'altitude")

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-translations-l10n libgl-dev
           libproj-dev proj-bin proj-data
-          libgdal-dev
+          libgdal-dev gdal-bin
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth
           clang-14 libclang-rt-14-dev

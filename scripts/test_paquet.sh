@@ -44,7 +44,7 @@ attendus=(
     ./usr/share/icons/hicolor/scalable/apps/calculatrice-altitude.svg
     ./usr/share/man/man1/calculatrice.1.gz ./usr/share/man/man1/creer_pays.1.gz
     ./usr/share/doc/calculatrice-altitude/copyright ./usr/share/doc/calculatrice-altitude/changelog.gz
-    ./usr/share/doc/calculatrice-altitude/guide-utilisateur.md
+    ./usr/share/calculatrice-altitude/aide/guide-utilisateur.md
     ./usr/share/calculatrice-altitude/demo/LUX.ctp ./usr/share/calculatrice-altitude/demo/grottes.txt
 )
 for taille in 16 22 24 32 48 64 128 256; do
@@ -80,6 +80,14 @@ if command -v appstreamcli > /dev/null; then
     appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
         "$racine/usr/share/metainfo/calculatrice-altitude.metainfo.xml" || echec "appstreamcli validate"
 fi
+# The guide where the help window looks for it beside the installed program, with every image it shows.
+aide="$racine/usr/bin/../share/calculatrice-altitude/aide"
+[ -f "$aide/guide-utilisateur.md" ] || echec "le guide n'est pas là où le programme le cherche"
+grep -o '](guide/[^)]*)' "$aide/guide-utilisateur.md" | sed 's/^](//; s/)$//' | sort -u > "$travail/images"
+[ -s "$travail/images" ] || echec "le guide ne montre aucune image"
+while read -r image; do
+    [ -f "$aide/$image" ] || echec "image du guide absente du paquet : $image"
+done < "$travail/images"
 # Errors fail; the other tags are shown.
 lintian --fail-on error "$paquet" > "$travail/lintian" 2>&1 || echec "lintian signale des erreurs"
 grep -v '^running with root' "$travail/lintian" || true

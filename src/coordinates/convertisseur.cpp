@@ -21,15 +21,23 @@ constexpr uint32_t VersionMinimale = 2u << 16 | 4u;
 constexpr int32_t ModeConversion = 2;
 
 // The message shown when no library of a sufficient version is installed: the format, where the user
-// learns how to get one (the user guide that comes with the program), the end of the sentence.
-QString MessageConvertisseurAbsent() {
-    char texte[256];
-    std::snprintf(texte, sizeof texte,
-                  "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=%d.%d)"
-                  " d'un convertisseur compatible (voir le guide de l'utilisateur)"
-                  " pour que cette option fonctionne.",
-                  static_cast<int>(VersionMinimale >> 16), static_cast<int>(VersionMinimale & 0xFFFF));
-    return QString::fromUtf8(texte);
+// learns how to get one (the user guide that comes with the program), the end of the sentence. The file
+// is the library's own name on Windows; elsewhere, where no such DLL can be, the file looked for.
+QString MessageConvertisseurAbsent(const std::string& chemin) {
+#ifdef _WIN32
+    const std::string fichier = "KartozaApi.dll";
+    (void)chemin;
+#else
+    const std::string& fichier = chemin;
+#endif
+    // The version's numbers put in with the path kept apart, whatever characters the path holds.
+    char version[32];
+    std::snprintf(version, sizeof version, "%d.%d", static_cast<int>(VersionMinimale >> 16),
+                  static_cast<int>(VersionMinimale & 0xFFFF));
+    return QString::fromStdString("Fichier " + fichier +
+                                  " introuvable. Vous devez installer le logiciel Kartoza (version >=" + version +
+                                  ") d'un convertisseur compatible (voir le guide de l'utilisateur)"
+                                  " pour que cette option fonctionne.");
 }
 
 }  // namespace
@@ -57,7 +65,7 @@ bool TSystemesCoordonnees::VersionSuffisante(const std::string& chemin) {
 bool TSystemesCoordonnees::ChargerConvertisseur(const std::string& definition) {
     const std::string chemin = CheminBibliotheque();
     if (!FichierExiste(chemin) || !VersionSuffisante(chemin)) {
-        interaction_.Message(MessageConvertisseurAbsent());
+        interaction_.Message(MessageConvertisseurAbsent(chemin));
         return false;
     }
 
@@ -120,7 +128,7 @@ void TSystemesCoordonnees::Convertir(double& X, double& Y, TCoordSystem source, 
     sortie.fill(std::numeric_limits<double>::quiet_NaN());
     Conversion_(entree.data(), nomSource.c_str(), source.CodeUnite, source.CodeOrigine, sortie.data(),
                 nomDestination.c_str(), destination.CodeUnite, destination.CodeOrigine, ModeConversion);
-    if (!std::isfinite(sortie[0]) || !std::isfinite(sortie[1])) throw Erreur("Conversion de coordonnées impossible");
+    if (!std::isfinite(sortie[0]) || !std::isfinite(sortie[1])) throw Erreur(std::string(TexteConversionImpossible));
     X = sortie[0];
     Y = sortie[1];
 }

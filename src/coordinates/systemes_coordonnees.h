@@ -21,6 +21,9 @@ struct TCoordSystem {
 
 inline constexpr int MaxSystemes = 50;
 
+// What Convertir raises when the library gives no finite point.
+inline constexpr std::string_view TexteConversionImpossible = "Conversion de coordonnées impossible";
+
 // The folder in which the program looks for the conversion library and its list of systems, chosen when
 // the program is built.
 std::string DossierConvertisseurParDefaut();

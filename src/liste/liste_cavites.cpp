@@ -201,6 +201,14 @@ bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointMod
     return AltitudeModele(contexte, point);
 }
 
+std::optional<std::string> DalleAbsenteAuPoint(const TPays& pays, int32_t mode, const TPointModele& point) {
+    TResultatCavite resultat;
+    resultat.Statut = StatutVerification::Valeur;
+    DallesUtilisees(pays, mode, point, resultat);
+    if (resultat.Statut != StatutVerification::DalleAbsente) return std::nullopt;
+    return resultat.Dalle;
+}
+
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte) {
     std::vector<TResultatCavite> resultats;
     resultats.reserve(lignes.size());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct TPointModele {
 // The point query: raises "Aucun pays chargé" without a country and whatever the conversion or the
 // lookup raise; false when the point lies outside the country (X and Y are then set, the rest is not).
 bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point);
+
+// For a point inside the country whose altitude comes from tiles without a file only (the altitude 0):
+// the name the file of its tile would have (empty beyond the names a tile can have); none when a tile
+// with a file gives the altitude.
+std::optional<std::string> DalleAbsenteAuPoint(const TPays& pays, int32_t mode, const TPointModele& point);
 
 // Why a row got its value, or none.
 enum class StatutVerification {

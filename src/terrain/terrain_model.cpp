@@ -148,6 +148,13 @@ void TPays::ChercherDalles() {
     ParcourirDossier(DossierDalles, lignes);
 }
 
+int32_t TPays::DallesDeLaGrille() { return Multiplier(NbLignes(), std::max<int32_t>(NbColonnes, 0)); }
+
+int32_t TPays::DallesTrouvees() {
+    const int32_t grille = DallesDeLaGrille();
+    return static_cast<int32_t>(std::count(DallePresente.begin(), DallePresente.begin() + std::min(grille, MaxDalles), true));
+}
+
 void TPays::ParcourirDossier(const std::string& D, int32_t NbLignes) {
     // One listing serves both passes: the tile files first, then the sub-directories.
     const std::vector<EntreeDossier> entrees = ListerDossier(D);

@@ -93,6 +93,10 @@ public:
     // Clears the presence flags of the country's tiles, then registers every tile file found under
     // DossierDalles, sub-directories after the files of a directory, depth first.
     void ChercherDalles();
+    // The tiles of the country's grid (columns times rows), and how many of them the last scan found a file
+    // for.
+    int32_t DallesDeLaGrille();
+    int32_t DallesTrouvees();
     // True when the point lies outside the extent; its bounds are inside.
     bool HorsPays(double X, double Y) const;
     void VersGrille(double X, double Y, double& GX, double& GY) const;

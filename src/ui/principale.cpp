@@ -4,8 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileInfo>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
 #include <QTableWidgetItem>
 #include <QTimer>
 #include <algorithm>
@@ -22,16 +25,22 @@
 #include "coordinates/geoide.h"
 #include "coordinates/zones_voisines.h"
 #include "interaction/interaction.h"
+#include "platform/natif.h"
+#include "runtime/angles.h"
 #include "runtime/entiers.h"
+#include "runtime/erreurs.h"
 #include "runtime/nombres.h"
 #include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
 #include "terrain/terrain_model.h"
 #include "ui/a_propos.h"
+#include "ui/aide.h"
 #include "ui/carte.h"
 #include "ui/colonnes_liste.h"
 #include "ui/dessin_cellules.h"
+#include "ui/fabriquer_pays.h"
 #include "ui/grille_cavites.h"
+#include "ui/ligne_etat.h"
 #include "ui/ligne_resume.h"
 
 namespace {
@@ -44,6 +53,13 @@ constexpr int MargeResume = 3;
 constexpr int HauteurGrilleMin = 4 * 24 + 4;
 
 std::string VersUtf8(const QString& texte) { return texte.toStdString(); }
+
+// Where this system's installation puts the guide, among its places.
+#ifdef _WIN32
+constexpr qsizetype GuideInstalle = 0;
+#else
+constexpr qsizetype GuideInstalle = 1;
+#endif
 
 // The hourglass for as long as it lives, even when the import fails half-way.
 struct CurseurOccupe {
@@ -116,15 +132,14 @@ void TForm1::CreerMenu() {
     Pays1 = nommer(Fichier1->addAction(QStringLiteral("&Pays ...")), "Pays1");
     Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
-    Fichier1->insertSeparator(Carte1);
-    NouvelleListe1 = nommer(new QAction(QStringLiteral("&Nouvelle liste"), Fichier1), "NouvelleListe1");
-    OuvrirListe1 = nommer(new QAction(QStringLiteral("&Ouvrir une liste ..."), Fichier1), "OuvrirListe1");
+    FabriquerPays1 = nommer(Fichier1->addAction(QStringLiteral("&Fabriquer un pays ...")), "FabriquerPays1");
+    Fichier1->addSeparator();
+    NouvelleListe1 = nommer(Fichier1->addAction(QStringLiteral("&Nouvelle liste")), "NouvelleListe1");
+    OuvrirListe1 = nommer(Fichier1->addAction(QStringLiteral("&Ouvrir une liste ...")), "OuvrirListe1");
     OuvrirListe1->setShortcut(QKeySequence::Open);
     EnregistrerListe1 =
-        nommer(new QAction(QStringLiteral("&Enregistrer les résultats ..."), Fichier1), "EnregistrerListe1");
+        nommer(Fichier1->addAction(QStringLiteral("&Enregistrer les résultats ...")), "EnregistrerListe1");
     EnregistrerListe1->setShortcut(QKeySequence::Save);
-    for (QAction* action : {NouvelleListe1, OuvrirListe1, EnregistrerListe1}) Fichier1->insertAction(Carte1, action);
-    Fichier1->insertSeparator(Carte1);
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -140,13 +155,21 @@ void TForm1::CreerMenu() {
     Point1 = nommer(Coordonnes1->addAction(QStringLiteral("&Point ...")), "Point1");
     Point1->setEnabled(false);
 
-    // "À propos", before "&Quitter": the program, its version, its licence and its libraries.
-    QAction* aPropos = nommer(new QAction(QStringLiteral("À pr&opos ..."), Fichier1), "APropos1");
-    Fichier1->insertAction(Quitter1, aPropos);
-    connect(aPropos, &QAction::triggered, this,
-            [this] { Gerer([this] { interaction_.Message(TexteAPropos()); }); });
+    // "Aide": the user guide (F1, from anywhere in the window) and "À propos": the program, its version,
+    // its licence, its libraries and where the guide is.
+    Aide1 = MainMenu1->addMenu(QStringLiteral("&Aide"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    nommer(Aide1->menuAction(), "Aide1");
+    Guide1 = nommer(Aide1->addAction(QStringLiteral("&Guide de l'utilisateur")), "Guide1");
+    Guide1->setShortcut(QKeySequence::HelpContents);
+    Guide1->setShortcutContext(Qt::WindowShortcut);
+    APropos1 = nommer(Aide1->addAction(QStringLiteral("À pr&opos ...")), "APropos1");
+    connect(Guide1, &QAction::triggered, this, [this] { Gerer([this] { Guide1Click(); }); });
+    connect(APropos1, &QAction::triggered, this,
+            [this] { Gerer([this] { interaction_.Message(TexteAPropos(CheminGuide())); }); });
 
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
+    connect(FabriquerPays1, &QAction::triggered, this, [this] { ChangerPays(&TForm1::FabriquerPays1Click); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
     auto apresListe = [this] {
         Gerer([this] {
@@ -211,13 +234,35 @@ void TForm1::CreerControles() {
     Resume_liste->setObjectName(QStringLiteral("Resume_liste"));
     Resume_liste->hide();
 
-    QWidget* ordre[] = {CX, CY, Lineaire, Button2, Liste_Cavite, Button3, DX, DY};
+    // The status line, in the status bar while it has something to say.
+    auto* etat = new QWidget(this);
+    auto* lignes = new QVBoxLayout(etat);
+    lignes->setContentsMargins(0, 0, 0, 0);
+    lignes->setSpacing(2);
+    Ligne_etat = new TLigneEtat(etat);
+    Ligne_etat->setObjectName(QStringLiteral("Ligne_etat"));
+    Ligne_etat->hide();
+    lignes->addWidget(Ligne_etat);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(etat, 1);
+    statusBar()->hide();
+    statusBar()->installEventFilter(this);
+    etat_ = etat;
+
+    // The point, then what to do with it, then the list: Tab never lands on "Linéariser" between typing a
+    // point and asking for its altitude.
+    QWidget* ordre[] = {CX, CY, Button2, Button3, Lineaire, Liste_Cavite, DX, DY};
     for (size_t i = 1; i < std::size(ordre); ++i) QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 
     connect(Button2, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button2Click(); });
         if (carte_) carte_->DefinirPoint(pointInterroge_);
     });
+    // Enter in X or Y asks for the altitude, as "Altitude ..." would.
+    for (QLineEdit* champ : {CX, CY})
+        connect(champ, &QLineEdit::returnPressed, this, [this] {
+            if (Button2->isEnabled()) Button2->click();
+        });
     connect(Button3, &QPushButton::clicked, this, [this] {
         Gerer([this] { Button3Click(); });
         Gerer([this] {
@@ -277,6 +322,14 @@ void TForm1::mousePressEvent(QMouseEvent* evenement) {
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement) {
     if (objet == centralWidget() && evenement->type() == QEvent::Resize) Gerer([this] { FormResize(); });
+    if (objet == statusBar()) {
+        const QEvent::Type type = evenement->type();
+        // Followed once shown and laid out: a resize may come before it is visible.
+        if (type == QEvent::Resize || type == QEvent::Show) QTimer::singleShot(0, this, [this] { SuivreHauteurEtat(); });
+        // Its lines wrap anew at another width, once the summary has cut its own.
+        if (type == QEvent::Resize) QTimer::singleShot(0, this, [this] { MesurerEtat(); });
+        if (type == QEvent::Hide) SuivreHauteurEtat();
+    }
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -302,6 +355,7 @@ void TForm1::LireDecalages() {
 bool TForm1::ModeIdentique() const { return Identiques1->isChecked(); }
 
 void TForm1::MajLibelles() {
+    MajEtatMode();
     DefinirTexte(Label1, LibelleAxe(1, ModeIdentique(), SystemePoints));
     DefinirTexte(Label2, LibelleAxe(2, ModeIdentique(), SystemePoints));
     Liste_Cavite->DefinirCellule(1, 0, Label1->text());
@@ -376,9 +430,11 @@ void TForm1::Convertir(double& X, double& Y) {
 
 // --- Country selection and point query ---
 
-void TForm1::ChoisirPays() {
+void TForm1::ChoisirPays() { ChangerPays(&TForm1::Button1Click); }
+
+void TForm1::ChangerPays(void (TForm1::*gestionnaire)()) {
     const int avant = numeroPays_;
-    Gerer([this] { Button1Click(); });
+    Gerer([this, gestionnaire] { (this->*gestionnaire)(); });
     if (numeroPays_ == avant) return;
     pointInterroge_.reset();
     if (carte_) Gerer([this] { carte_->DefinirPays(Pays.get()); });
@@ -390,7 +446,7 @@ void TForm1::Button1Click() {
     if (!fichier) return;
     Choix_pays.FileName = *fichier;
 
-    Pays.reset();
+    LibererPays();
     ++numeroPays_;
     try {
         Pays = std::make_unique<TPays>(VersUtf8(*fichier));
@@ -404,10 +460,14 @@ void TForm1::Button1Click() {
     const std::optional<QString> dossier = interaction_.ChoisirDossier(this, depart);
     if (!dossier) {
         ActiverRequetes(false);
-        Pays.reset();
+        LibererPays();
         return;
     }
-    Pays->DossierDalles = VersUtf8(*dossier);
+    ChargerDalles(*dossier);
+}
+
+void TForm1::ChargerDalles(const QString& dossier) {
+    Pays->DossierDalles = VersUtf8(dossier);
     {
         // A large tree, or one on a network share, takes a while to walk.
         CurseurOccupe sablier;
@@ -415,6 +475,41 @@ void TForm1::Button1Click() {
     }
     ActiverRequetes(true);
     DefinirTexte(Label_projection, QStringLiteral("Projection : ") + QString::fromStdString(Pays->NomProjection));
+    SignalerDalles();
+}
+
+void TForm1::LibererPays() {
+    Pays.reset();
+    DefinirTexte(Label_projection, QStringLiteral("Projection : "));
+    Ligne_etat->Definir(TLigneEtat::Dalles, QString());
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    MontrerEtat();
+}
+
+void TForm1::SignalerDalles() {
+    const int32_t grille = Pays->DallesDeLaGrille(), trouvees = Pays->DallesTrouvees();
+    Ligne_etat->Definir(TLigneEtat::Dalles, TexteDallesTrouvees(trouvees, grille));
+    MontrerEtat();
+    if (trouvees == 0 && grille > 0)
+        interaction_.Avertissement(AvertissementSansDalles(QDir::toNativeSeparators(QString::fromStdString(Pays->DossierDalles)),
+                                                           QString::fromStdString(Pays->PrefixeDalles),
+                                                           Pays->NbColonnes, grille / Pays->NbColonnes));
+}
+
+void TForm1::FabriquerPays1Click() {
+    TFabriquerPays fenetre(interaction_, this);
+    if (interaction_.Executer(fenetre) != QDialog::Accepted || fenetre.PaysCree().isEmpty()) return;
+    const QString fichier = fenetre.PaysCree();
+    Choix_pays.FileName = fichier;
+    Pays.reset();
+    ++numeroPays_;
+    try {
+        Pays = std::make_unique<TPays>(VersUtf8(fichier));
+    } catch (...) {
+        ActiverRequetes(false);
+        throw;
+    }
+    ChargerDalles(QFileInfo(fichier).absolutePath());
 }
 
 void TForm1::ActiverRequetes(bool actif) {
@@ -435,12 +530,55 @@ TContexteRecherche TForm1::Contexte() {
 
 void TForm1::Button2Click() {
     pointInterroge_.reset();
+    // Nothing of an earlier query stays on the status line, whatever this one ends with.
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    Ligne_etat->Definir(TLigneEtat::PressePapiers, QString());
+    MontrerEtat();
     LireDecalages();
-    const double X = LireReelFrancais(VersUtf8(CX->text()));
-    const double Y = LireReelFrancais(VersUtf8(CY->text()));
+    const double X = LireCoordonnee(CX, 1);
+    const double Y = LireCoordonnee(CY, 2);
     TContexteRecherche contexte = Contexte();
+    // In the converted mode: the point as typed, read back in its unit, then the point it became.
+    QString saisi;
+    bool converti = false;
+    if (!ModeIdentique()) {
+        saisi = TextePoint(X, Y, PointsGeographiques(), SystemePoints.CodeUnite, 3) + QStringLiteral(" → ");
+        contexte.Convertir = [this, &converti](double& x, double& y) {
+            Convertir(x, y);
+            converti = true;
+        };
+    }
     TPointModele point;
-    if (!AltitudeAuPoint(contexte, X, Y, point)) {
+    bool dansLePays;
+    try {
+        dansLePays = AltitudeAuPoint(contexte, X, Y, point);
+    } catch (const Erreur& erreur) {
+        if (!ModeIdentique() && !converti) {
+            Ligne_etat->Definir(TLigneEtat::Point, saisi + QStringLiteral("conversion impossible"));
+            MontrerEtat();
+        }
+        // A conversion refused for minutes or seconds of 60 or more: the unit was most likely not the one meant.
+        const QString indice = converti || std::string_view(erreur.what()) != TexteConversionImpossible
+                                   ? QString()
+                                   : IndiceMinutes(X, Y);
+        if (indice.isEmpty()) throw;
+        throw Erreur((TexteRapport(erreur.what()) + QLatin1Char(' ') + indice).toStdString());
+    }
+    if (!ModeIdentique())
+        Ligne_etat->Definir(TLigneEtat::Point,
+                            saisi + TextePoint(point.X, point.Y, Geographique(SystemeModele), SystemeModele.CodeUnite, 0) +
+                                QStringLiteral(" (%1)").arg(NomSysteme(SystemeModele)) +
+                                (dansLePays ? QString() : QStringLiteral(" : en dehors du pays")));
+    if (dansLePays) {
+        if (const std::optional<std::string> dalle = DalleAbsenteAuPoint(*Pays, contexte.ModeAltitude, point)) {
+            QString texte = QStringLiteral("Dalle absente : altitude 0");
+            if (!dalle->empty()) texte += QStringLiteral(" (fichier attendu : %1)").arg(QString::fromStdString(*dalle));
+            const QString avant = Ligne_etat->Texte(TLigneEtat::Point);
+            Ligne_etat->Definir(TLigneEtat::Point, avant.isEmpty() ? texte : avant + QLatin1Char('\n') + texte);
+        }
+    }
+    MontrerEtat();
+    if (!dansLePays) {
         interaction_.Message(QStringLiteral("Vous êtes en dehors du pays choisi"));
         return;
     }
@@ -449,17 +587,96 @@ void TForm1::Button2Click() {
     interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
 }
 
+QString TForm1::IndiceMinutes(double X, double Y) const {
+    const int32_t unite = SystemePoints.CodeUnite;
+    if (!PointsGeographiques()) return {};
+    const bool enX = MinutesOuSecondesHorsLimite(X, unite);
+    if (!enX && !MinutesOuSecondesHorsLimite(Y, unite)) return {};
+    return QStringLiteral("En « %1 », les minutes et les secondes vont de 0 à 59 : %2 se lit %3. Pour des degrés "
+                          "décimaux (ceux d'un GPS), choisissez « Degrés décimaux » par « Coordonnées » > « Point ... ».")
+        .arg(NomUnite(unite), (enX ? CX : CY)->text().trimmed(),
+             QString::fromStdString(enX ? AngleLisible(X, 1, unite) : AngleLisible(Y, 2, unite)));
+}
+
+double TForm1::LireCoordonnee(const QLineEdit* champ, int axe) const {
+    const std::string texte = VersUtf8(champ->text());
+    if (PointsGeographiques() && EstFormeEcrite(texte)) return LireAngleEcrit(texte, axe, SystemePoints.CodeUnite);
+    return LireReelFrancais(texte);
+}
+
+bool TForm1::Geographique(const TCoordSystem& systeme) const {
+    return choixProjection_ && systeme.NumSysteme >= 0 && systeme.NumSysteme < choixProjection_->NbSystemes &&
+           choixProjection_->TypesSystemes[static_cast<size_t>(systeme.NumSysteme)] == 0;
+}
+
+bool TForm1::PointsGeographiques() const { return !ModeIdentique() && Geographique(SystemePoints); }
+
+QString TForm1::NomSysteme(const TCoordSystem& systeme) const {
+    if (!choixProjection_ || systeme.NumSysteme < 0 || systeme.NumSysteme >= choixProjection_->NbSystemes)
+        return QStringLiteral("système non choisi");
+    return QString::fromStdString(choixProjection_->LibellesSystemes[static_cast<size_t>(systeme.NumSysteme)]);
+}
+
+void TForm1::MajEtatMode() {
+    QString texte;
+    if (!ModeIdentique()) {
+        // The system and its unit; metres, the model's usual unit, and Greenwich go without saying.
+        auto decrire = [this](const TCoordSystem& systeme) {
+            QString d = NomSysteme(systeme);
+            if (systeme.NumSysteme < 0) return d;
+            if (systeme.CodeUnite != 5) d += QStringLiteral(" en ") + NomUnite(systeme.CodeUnite).toLower();
+            if (Geographique(systeme) && systeme.CodeOrigine == 2) d += QStringLiteral(" (Paris)");
+            return d;
+        };
+        texte = QStringLiteral("Mode converti : %1 → %2.").arg(decrire(SystemePoints), decrire(SystemeModele));
+    }
+    Ligne_etat->Definir(TLigneEtat::Mode, texte);
+    // A query made in the other mode no longer describes what the fields mean.
+    Ligne_etat->Definir(TLigneEtat::Point, QString());
+    MontrerEtat();
+}
+
+void TForm1::MontrerEtat() {
+    Ligne_etat->setVisible(!Ligne_etat->Vide());
+    MesurerEtat();
+    statusBar()->setVisible(!Ligne_etat->Vide());
+}
+
+void TForm1::MesurerEtat() {
+    const int largeur = etat_->width() > 0 && statusBar()->isVisible() ? etat_->width() : statusBar()->width() - 8;
+    const int hauteur = Ligne_etat->isHidden() ? 0 : Ligne_etat->heightForWidth(std::max(largeur, 1));
+    if (etat_->height() != hauteur || etat_->minimumHeight() != hauteur) etat_->setFixedHeight(hauteur);
+}
+
+void TForm1::SuivreHauteurEtat() {
+    if (isMaximized() || isFullScreen()) return;
+    int voulue = 0;
+    if (statusBar()->isVisible())
+        voulue = statusBar()->height();
+    else if (!statusBar()->isHidden())
+        return;  // the window itself is hidden: nothing to follow
+    if (voulue == hauteurAjoutee_) return;
+    const int ecart = voulue - hauteurAjoutee_;
+    hauteurAjoutee_ = voulue;
+    resize(width(), height() + ecart);
+}
+
 // --- Cave list ---
 
 void TForm1::Button3Click() {
+    Ligne_etat->Definir(TLigneEtat::PressePapiers, QString());
+    MontrerEtat();
     LireDecalages();
     const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
     if (!donnees || !donnees->hasText()) {
         interaction_.Avertissement(QStringLiteral("Il n'y a pas de texte dans le Presse-Papier."));
     } else {
-        tampon_.Charger(VersUtf8(donnees->text()));
+        const QString texte = donnees->text();
+        tampon_.Charger(VersUtf8(texte));
         if (tampon_.Plein()) {
             interaction_.Avertissement(QStringLiteral("Le Presse-Papier est trop gros."));
+            Ligne_etat->Definir(TLigneEtat::PressePapiers,
+                                TextePressePapiersTropGros(texte.toUcs4().size(), TTamponImport::TailleMax - 1));
         } else {
             TTableauListe colle = TableauCollage(tampon_.Texte());
             if (ChoixNecessaire(colle)) {
@@ -545,6 +762,7 @@ void TForm1::VerifierListe() {
     Resume_liste->DefinirTexte(texteResume);
     Resume_liste->show();
     FormResize();
+    MontrerEtat();
     // A long summary leaves the grid its header and a few rows: the window grows, within the screen.
     const int manque = HauteurGrilleMin - Liste_Cavite->height();
     if (manque > 0 && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -664,6 +882,22 @@ void TForm1::NouvelleListe1Click() {
     Liste_Cavite->NumeroterLignes();
     Resume_liste->hide();
     FormResize();
+}
+
+// --- Help ---
+
+void TForm1::Guide1Click() {
+    const QString chemin = CheminGuide();
+    if (!aide_) aide_ = new TFenetreAide(this);
+    if (chemin.isEmpty() || !aide_->Ouvrir(chemin)) {
+        interaction_.Message(QStringLiteral("Le guide de l'utilisateur est introuvable. Il s'installe avec le "
+                                            "programme, ici :\n%1")
+                                 .arg(QDir::toNativeSeparators(EmplacementsGuide().value(GuideInstalle))));
+        return;
+    }
+    aide_->show();
+    aide_->raise();
+    aide_->activateWindow();
 }
 
 // --- The map ---

@@ -26,6 +26,8 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class TCarte;
+class TFenetreAide;
+class TLigneEtat;
 class TGrilleCavites;
 class TLigneResume;
 class TPays;
@@ -70,6 +72,8 @@ public:
     QLabel* Label_projection;
     // The summary of the last checked list, under the grid once a list is checked.
     TLigneResume* Resume_liste;
+    // The window's status line: the point used, the clipboard's limit, the tiles found, the converted mode.
+    TLigneEtat* Ligne_etat;
     QMenuBar* MainMenu1;
     QMenu* Fichier1;
     QAction* Pays1;
@@ -77,6 +81,7 @@ public:
     QAction* NouvelleListe1;
     QAction* OuvrirListe1;
     QAction* EnregistrerListe1;
+    QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
     QMenu* Coordonnes1;
@@ -84,6 +89,9 @@ public:
     QAction* N2;
     QAction* Modle1;
     QAction* Point1;
+    QMenu* Aide1;
+    QAction* Guide1;
+    QAction* APropos1;
 
     // State of the run.
     std::unique_ptr<TPays> Pays;
@@ -108,6 +116,13 @@ public:
     void Identiques1Click();
     // sender: Modle1 ("Modèle ...") or Point1 ("&Point ...").
     void Modle1Click(QObject* sender);
+
+    // Opens the user guide in its window (F1), or brings it to the front; a message when it isn't installed.
+    void Guide1Click();
+    TFenetreAide* FenetreAide() const { return aide_; }
+    // The window "Fabriquer un pays"; the country it made, when the user asks to open it, is loaded as the
+    // country and folder dialogs would load it, with its own folder as the tile folder.
+    void FabriquerPays1Click();
 
     // Opens the map window "Carte du pays" beside this one, or brings it to the front.
     void Carte1Click();
@@ -165,8 +180,35 @@ private:
     void RapporterErreur(const char* message) noexcept;
     // The country selection, then the map follows the country it leaves loaded.
     void ChoisirPays();
+    // The country released: no projection, no tiles in the status line.
+    void LibererPays();
+    // After the scan: a warning when no tile of the country was found, the count in the status line when
+    // only some were.
+    void SignalerDalles();
+    // The number typed in CX (axe 1) or CY (axe 2): in a geographic points' system also the written forms
+    // with degrees, minutes, seconds and hemisphere.
+    double LireCoordonnee(const QLineEdit* champ, int axe) const;
+    // After a refused conversion of a point typed in a packed unit with minutes or seconds of 60 or more:
+    // the sentence that says so and suggests decimal degrees; empty otherwise.
+    QString IndiceMinutes(double X, double Y) const;
+    // The points' system is geographic (converted mode, a catalogue entry of type 0).
+    bool PointsGeographiques() const;
+    bool Geographique(const TCoordSystem& systeme) const;
+    QString NomSysteme(const TCoordSystem& systeme) const;
+    // The status line's mode part, and the status bar shown while it has something to say.
+    void MajEtatMode();
+    void MontrerEtat();
+    // The status bar as high as its lines at its width; the window grows by the status bar's height, so
+    // that the controls and the grid keep theirs.
+    void MesurerEtat();
+    void SuivreHauteurEtat();
+    // Runs a handler that may load a country; the map then follows the country it leaves loaded.
+    void ChangerPays(void (TForm1::*gestionnaire)());
+    // The tile folder of the country just read: its scan, the queries enabled, the projection's caption.
+    void ChargerDalles(const QString& dossier);
 
     TCarte* carte_ = nullptr;  // created at its first opening, owned as a child window
+    TFenetreAide* aide_ = nullptr;  // likewise
     std::optional<std::pair<double, double>> pointInterroge_;  // model coordinates
     int numeroPays_ = 0;  // counts the countries released or loaded
 
@@ -183,6 +225,8 @@ private:
     std::vector<TContexteRecherche::TAutreSysteme> zonesVoisines_;
     int zonesVoisinesPays_ = -1;  // the numeroPays_ they were built for
     bool premierAffichage_ = true;
+    QWidget* etat_ = nullptr;  // the status bar's lines: the status line and the list's summary
+    int hauteurAjoutee_ = 0;   // what the window grew by for the status bar
 };
 
 template <class Handler>

@@ -16,13 +16,24 @@
 
 namespace {
 
-const QString MessageAbsent = QString::fromUtf8(
-    "Fichier KartozaApi.dll introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
-    "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne.");
-
 std::string CheminConvertisseur(const std::string& dossier) {
     return dossier + SeparateurChemin + NomFichierBibliotheque("KartozaApi");
 }
+
+// The missing-converter message for a library looked for in that folder: the library's name on Windows,
+// the file looked for elsewhere, where no KartozaApi.dll can be.
+QString MessageAbsent(const std::string& dossier) {
+#ifdef _WIN32
+    const QString fichier = QStringLiteral("KartozaApi.dll");
+    (void)dossier;
+#else
+    const QString fichier = QString::fromStdString(CheminConvertisseur(dossier));
+#endif
+    return QStringLiteral("Fichier %1 introuvable. Vous devez installer le logiciel Kartoza (version >=2.4) d'un "
+                          "convertisseur compatible (voir le guide de l'utilisateur) pour que cette option fonctionne.")
+        .arg(fichier);
+}
+const QString Absent = QStringLiteral("<message du convertisseur absent>");
 
 // The journal of the test library in that folder, reset; holds the library loaded while it lives.
 class Journal {
@@ -76,9 +87,9 @@ struct Situation {
 
 TEST_F(Liaison, SituationsDuChargement) {
     const Situation situations[] = {
-        {"fichier absent", "vide", {MessageAbsent}, false, false, false},
-        {"version 2.3", "kartoza_2_3", {MessageAbsent}, false, false, false},
-        {"sans version", "kartoza_sans_version", {MessageAbsent}, false, false, false},
+        {"fichier absent", "vide", {Absent}, false, false, false},
+        {"version 2.3", "kartoza_2_3", {Absent}, false, false, false},
+        {"sans version", "kartoza_sans_version", {Absent}, false, false, false},
         {"version 2.4", "kartoza_2_4", {}, true, true, true},
         {"version 2.10", "kartoza_2_10", {}, true, true, true},
         {"version 3.0", "kartoza_3_0", {}, true, true, true},
@@ -95,7 +106,7 @@ TEST_F(Liaison, SituationsDuChargement) {
         const std::string dossier = s.cible ? DossierConvertisseur(s.cible) : DossierFauxConvertisseur();
         auto d = Dialogue(dossier);
         EXPECT_EQ(d->ChargerConvertisseur(DefinitionTest), s.resultat);
-        EXPECT_EQ(ui.Messages, s.messages);
+        EXPECT_EQ(ui.Messages, s.messages == QStringList{Absent} ? QStringList{MessageAbsent(dossier)} : s.messages);
         EXPECT_EQ(d->ConvertisseurCharge, s.charge);
         EXPECT_EQ(d->NbSystemes, s.catalogueLu ? 2 : 0);
         EXPECT_EQ(d->Systeme->count(), s.catalogueLu ? 2 : 0);

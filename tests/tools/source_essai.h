@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dossier_temporaire.h"
+#include "grille_ascii.h"
 
 #include <gdal.h>
 #include <gdal_utils.h>
@@ -83,3 +84,4 @@ inline std::vector<double> WarpGdal(const std::string& source, const std::string
     GDALClose(s);
     return v;
 }
+

@@ -317,18 +317,30 @@ TEST(Programme, UsageEtCodesDeSortie) {
         int Etat;
         std::string Texte;
     } cas[] = {
-        {"", 2, "Usage : creer_pays SOURCE DESTINATION"},
-        {"--help", 0, "Usage : creer_pays SOURCE DESTINATION"},
+        {"", 2, "Usage : creer_pays SOURCE... DESTINATION"},
+        {"--help", 0, "Usage : creer_pays SOURCE... DESTINATION"},
         {"--aide", 0, "  --precision exacte|rapide"},
         {"a b --pas 50", 2, "creer_pays : L'option --prefixe est obligatoire"},
         {"a b --pas=50 --prefixe=T --vite", 2, "creer_pays : Option inconnue : « --vite »"},
-        {"a b --pas=50 --prefixe=T --systeme=UTM31", 2, "creer_pays : Système inconnu : « UTM31 »"},
+        {"a b --pas=50 --prefixe=T --systeme=UTM31", 2, "creer_pays : Système « UTM31 » impossible"},
         {"/nulle/part.tif b --pas=50 --prefixe=T", 1, "creer_pays : La source « /nulle/part.tif » est introuvable"},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(Executer(c.Arguments, sortie), c.Etat) << c.Arguments << "\n" << sortie;
         EXPECT_NE(sortie.find(c.Texte), std::string::npos) << c.Arguments << "\n" << sortie;
     }
+}
+
+// GDAL's reason in its own words, set apart from the French sentence.
+TEST(Programme, LaRaisonDeGdalEntreParentheses) {
+    DossierTemporaire dossier;
+    std::ofstream(dossier / "notes.tif") << "pas une image";
+    std::string sortie;
+    EXPECT_EQ(Executer(dossier / "notes.tif" + " " + dossier / "pays" + " --pas=50 --prefixe=T", sortie), 1);
+    const std::string debut = "creer_pays : La source « " + (dossier / "notes.tif") + " » n'est pas un raster que GDAL "
+                              "sait lire (GDAL : ";
+    EXPECT_EQ(sortie.rfind(debut, 0), 0u) << sortie;
+    EXPECT_EQ(sortie.substr(sortie.size() - 2), ")\n") << sortie;
 }
 
 // Off a terminal, one line per tenth of the blocks, and the last one, with the tiles written so far.
@@ -349,6 +361,22 @@ TEST(Programme, ProgressionHorsTerminal) {
               "Progression : 68 % (24/35 blocs, 14 dalles écrites)\n"
               "Progression : 91 % (32/35 blocs, 20 dalles écrites)\n"
               "Progression : 100 % (35/35 blocs, 21 dalles écrites)\n");
+}
+
+// Counts agree with their words: one block, one tile, none.
+TEST(Programme, ProgressionAuSingulier) {
+    std::FILE* flux = std::tmpfile();
+    ASSERT_NE(flux, nullptr);
+    BarreProgression barre(flux);
+    barre(1, 1, 1);
+    BarreProgression vide(flux);
+    vide(1, 1, 0);
+    std::rewind(flux);
+    char tampon[256] = {};
+    const size_t n = std::fread(tampon, 1, sizeof tampon - 1, flux);
+    std::fclose(flux);
+    EXPECT_EQ(std::string(tampon, n), "Progression : 100 % (1/1 bloc, 1 dalle écrite)\n"
+                                      "Progression : 100 % (1/1 bloc, 0 dalle écrite)\n");
 }
 
 TEST(Refus, DestinationNonVide) {
@@ -404,17 +432,17 @@ TEST(Refus, SourcesIllisiblesEtGrillesTropGrandes) {
         {"/vsimem/absente.tif", 50, "La source « /vsimem/absente.tif » est introuvable"},
         // GDAL's own reason follows.
         {dossier / "texte.tif", 50,
-         "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire : `" + dossier / "texte.tif" +
-             "' not recognized as a supported file format"},
-        {dossier / "dossier.tif", 50, "La source « " + dossier / "dossier.tif" + " » n'est pas un raster que GDAL sait lire : `"},
+         "La source « " + dossier / "texte.tif" + " » n'est pas un raster que GDAL sait lire (GDAL : `" +
+             dossier / "texte.tif" + "' not recognized as a supported file format)"},
+        {dossier / "dossier.tif", 50, "Le dossier « " + dossier / "dossier.tif" + " » ne contient aucun raster que GDAL sait lire"},
         {dossier / "sans_systeme.tif", 50,
          "La source « " + dossier / "sans_systeme.tif" +
-             " » n'a pas de système de coordonnées ; attribuez-lui le sien, par exemple avec gdal_edit.py -a_srs"},
+             " » n'a pas de système de coordonnées ; donnez celui des sources avec --systeme-source"},
         {dossier / "vaste.tif", 1,
          "Grille trop grande : 391 colonnes × 391 lignes de dalles au pas de 1 m, soit 152881 dalles, plus que les "
          "32000 qu'un pays peut compter."},
         {dossier / "haute.tif", 5,
-         "Grille trop grande : 1 colonnes × 118 lignes de dalles au pas de 5 m, alors que les noms de dalles "
+         "Grille trop grande : 1 colonne × 118 lignes de dalles au pas de 5 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes."},
     };
     for (const Cas& c : cas) {

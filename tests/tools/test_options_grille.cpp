@@ -18,7 +18,7 @@ namespace {
 
 TEST(Options, ValeursLuesEtValeursParDefaut) {
     OptionsPays o = AnalyserOptions({"mnt.tif", "sortie", "--pas", "50", "--prefixe", "LUX"});
-    EXPECT_EQ(o.Source, "mnt.tif");
+    EXPECT_EQ(o.Sources, std::vector<std::string>{"mnt.tif"});
     EXPECT_EQ(o.Destination, "sortie");
     EXPECT_EQ(o.Pas, 50);
     EXPECT_EQ(o.Prefixe, "LUX");
@@ -30,13 +30,27 @@ TEST(Options, ValeursLuesEtValeursParDefaut) {
 
     o = AnalyserOptions({"--ecraser", "--systeme", "cc44", "a.tif", "--nom", "Mon pays", "b", "--prefixe", "P_1-",
                          "--pas", "25"});
-    EXPECT_EQ(o.Source, "a.tif");
+    EXPECT_EQ(o.Sources, std::vector<std::string>{"a.tif"});
     EXPECT_EQ(o.Destination, "b");
     EXPECT_EQ(o.Pas, 25);
     EXPECT_EQ(o.Prefixe, "P_1-");
     EXPECT_EQ(o.Nom, "Mon pays");
     EXPECT_EQ(o.Systeme.Crs, "EPSG:3944");
     EXPECT_TRUE(o.Ecraser);
+
+    // Several sources before the destination; the sources' system as a code, a GDAL definition or a name.
+    o = AnalyserOptions({"a.asc", "dalles", "c.asc", "sortie", "--pas", "25", "--prefixe", "P", "--systeme-source",
+                         "2154"});
+    EXPECT_EQ(o.Sources, (std::vector<std::string>{"a.asc", "dalles", "c.asc"}));
+    EXPECT_EQ(o.Destination, "sortie");
+    EXPECT_EQ(o.SystemeSource, "EPSG:2154");
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--systeme-source=epsg:4326"}).SystemeSource,
+              "epsg:4326");
+    EXPECT_EQ(AnalyserOptions({"a", "b", "--pas=5", "--prefixe=T", "--systeme-source=lamb93"}).SystemeSource,
+              "EPSG:2154");
+    o = AnalyserOptions({"--decrire", "a.asc", "b.asc"});
+    EXPECT_TRUE(o.Decrire);
+    EXPECT_EQ(o.Sources, (std::vector<std::string>{"a.asc", "b.asc"}));
 
     o = AnalyserOptions({"a", "b", "--pas", "5", "--prefixe", "X", "--lambert",
                          "46.8, 45.9,47.7,2.5,600000,2200000,6378137,0.08"});
@@ -89,8 +103,12 @@ TEST(Options, Refus) {
         std::vector<std::string> Arguments;
         std::string Message;
     } cas[] = {
-        {{"a.tif", "--pas", "50", "--prefixe", "T"}, "Il faut une SOURCE et une DESTINATION, dans cet ordre (--aide pour l'usage)"},
-        {{"a", "b", "c", "--pas", "50", "--prefixe", "T"}, "Il faut une SOURCE et une DESTINATION, dans cet ordre (--aide pour l'usage)"},
+        {{"a.tif", "--pas", "50", "--prefixe", "T"},
+         "Il faut au moins une SOURCE et une DESTINATION, dans cet ordre (--aide pour l'usage)"},
+        {{"--decrire", "--pas", "50"}, "Il faut au moins une SOURCE à décrire (--aide pour l'usage)"},
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--systeme-source", "LAMB7"},
+         "Système des sources inconnu : « LAMB7 » (un code EPSG comme 2154, ou l'un de LAMB2E, LAMB93, LAMB1, LAMB3, "
+         "LAMB4, CC42 à CC50)"},
         {{"a", "b", "--prefixe", "T"}, "L'option --pas est obligatoire (par exemple --pas 50)"},
         {{"a", "b", "--pas", "50"}, "L'option --prefixe est obligatoire (par exemple --prefixe LUX)"},
         {{"a", "b", "--pas"}, "L'option --pas attend une valeur"},
@@ -103,8 +121,11 @@ TEST(Options, Refus) {
         {{"a", "b", "--pas", "50", "--prefixe", "É"},
          "Le préfixe des dalles « É » ne peut contenir que des lettres sans accent, des chiffres, _ et -"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--vite"}, "Option inconnue : « --vite » (--aide pour l'usage)"},
-        {{"a", "b", "--pas", "50", "--prefixe", "T", "--systeme", "UTM31"},
-         "Système inconnu : « UTM31 » (systèmes connus : LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 à CC50)"},
+        // The country file's definition string describes Lambert conformal conics only.
+        {{"a", "b", "--pas", "50", "--prefixe", "T", "--systeme", "utm31n"},
+         "Système « utm31n » impossible : le fichier pays ne décrit que des projections coniques conformes de "
+         "Lambert (sa chaîne de définition n'a ni zone ni facteur d'échelle), UTM n'y a pas de place ; choisissez "
+         "l'un de LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 à CC50 ou --lambert"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--systeme", "CC51"},
          "Système inconnu : « CC51 » (systèmes connus : LAMB2E, LAMB93, LAMB1, LAMB3, LAMB4, CC42 à CC50)"},
         {{"a", "b", "--pas", "50", "--prefixe", "T", "--systeme", "LAMB93", "--systeme", "LAMB1"},
@@ -185,10 +206,10 @@ TEST(Grille, Refus) {
          "Grille trop grande : 324 colonnes × 99 lignes de dalles au pas de 1 m, soit 32076 dalles, plus que les "
          "32000 qu'un pays peut compter. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 50, 100 * 256 - 1, 1,
-         "Grille trop grande : 1 colonnes × 100 lignes de dalles au pas de 1 m, alors que les noms de dalles "
+         "Grille trop grande : 1 colonne × 100 lignes de dalles au pas de 1 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 677 * 256 - 1, 0, 1,
-         "Grille trop grande : 677 colonnes × 1 lignes de dalles au pas de 1 m, alors que les noms de dalles "
+         "Grille trop grande : 677 colonnes × 1 ligne de dalles au pas de 1 m, alors que les noms de dalles "
          "permettent au plus 676 colonnes et 99 lignes. Choisissez un pas plus grand ou une source plus petite."},
         {0, 0, 10, 10, 0, "Le pas de la grille doit être un entier positif"},
         {0, 0, 10, 10, 8388608, "Le pas de la grille est trop grand (au plus 8388607)"},

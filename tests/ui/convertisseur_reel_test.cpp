@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "choix_systeme.h"
 #include "fenetre_essai.h"
 #include "ui/ligne_resume.h"
+#include "ui/ligne_etat.h"
 
 namespace {
 // The WGS 84 latitude and longitude of a Lambert II étendu point, by PROJ itself. RGF93 stands for WGS 84
@@ -71,6 +73,40 @@ TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
     VersWgs84(x, y, latitude, longitude);
     const QString lat = QString::number(latitude, 'f', 10), lon = QString::number(longitude, 'f', 10);
     EXPECT_EQ(Requete(lat, lon), attendu);
+
+    // The status line shows the point used, in the model's system.
+    EXPECT_TRUE(form->Ligne_etat->Texte(TLigneEtat::Point)
+                    .endsWith(QStringLiteral(" → X 610\u00A0010, Y 2\u00A0425\u00A0000 (Lambert II étendu)")))
+        << form->Ligne_etat->text().toStdString();
+
+    // In degrees, minutes and seconds: the same place written with its signs reads the same altitude;
+    // decimal degrees typed there have minutes of 60 or more, which the report points out.
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 0));
+    form->Point1->trigger();
+    ASSERT_EQ(form->SystemePoints, (TCoordSystem{wgs84, 0, 1}));
+    auto ecrit = [](double angle, const char* hemisphere) {
+        const double minutes = (angle - std::floor(angle)) * 60;
+        return QStringLiteral("%1°%2'%3\" %4")
+            .arg(static_cast<int>(std::floor(angle)))
+            .arg(static_cast<int>(std::floor(minutes)))
+            .arg((minutes - std::floor(minutes)) * 60, 0, 'f', 4)
+            .arg(QLatin1String(hemisphere));
+    };
+    EXPECT_EQ(Requete(ecrit(latitude, "N"), ecrit(longitude, "E")), attendu);
+    EXPECT_EQ(Requete("49.6116", "2.1319"),
+              QStringLiteral("Conversion de coordonnées impossible. En « Degrés.minutes secondes », les minutes et les "
+                             "secondes vont de 0 à 59 : 49.6116 se lit 49°61'16\" N. Pour des degrés décimaux (ceux "
+                             "d'un GPS), choisissez « Degrés décimaux » par « Coordonnées » > « Point ... »."));
+    EXPECT_EQ(ui.Journal.back().genre, InteractionTest::Genre::RapportErreur);
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QStringLiteral("49°61'16\" N 2°13'19\" E → conversion impossible"));
+    // Beyond the pole, and an empty field: the messages alone, and no earlier point left on the status line.
+    EXPECT_EQ(Requete("91°N", "2°E"), QStringLiteral("Conversion de coordonnées impossible."));
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QStringLiteral("91°0'0\" N 2°0'0\" E → conversion impossible"));
+    EXPECT_EQ(Requete("", "2°E"), QStringLiteral("'' n'est pas une valeur en virgule flottante correcte."));
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::Point), QString());
+    ui.Rapports.clear();
+    ui.ReponsesDialogue.push_back(ChoisirSysteme(wgs84, 2));
+    form->Point1->trigger();
 
     // The same place in the cave list, with a decimal comma as a spreadsheet writes it.
     QString ligne = QStringLiteral("Aven\t%1\t%2\t990\r\n").arg(lat, lon);

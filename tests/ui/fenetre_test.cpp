@@ -54,7 +54,8 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
     const std::pair<const char*, const char*> menu[] = {
         {"Fichier1", "&Fichier"},  {"Pays1", "&Pays ..."},      {"Quitter1", "&Quitter"},
         {"Coordonnes1", "&Coordonnées"}, {"Identiques1", "&Identiques"}, {"Modle1", "Modèle ..."},
-        {"Point1", "&Point ..."}};
+        {"Point1", "&Point ..."}, {"Aide1", "&Aide"}, {"Guide1", "&Guide de l'utilisateur"},
+        {"APropos1", "À pr&opos ..."}};
     for (const auto& [nom, texte] : menu) {
         auto* action = form->findChild<QAction*>(nom);
         ASSERT_NE(action, nullptr) << nom;
@@ -70,7 +71,7 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
         if (w->focusPolicy() & Qt::TabFocus) ordre << w->objectName();
         w = w->nextInFocusChain();
     } while (w != form->CX && ordre.size() < 8);
-    EXPECT_EQ(ordre, (QStringList{"CX", "CY", "Lineaire", "Button2", "Liste_Cavite", "Button3", "DX", "DY"}));
+    EXPECT_EQ(ordre, (QStringList{"CX", "CY", "Button2", "Button3", "Lineaire", "Liste_Cavite", "DX", "DY"}));
 }
 
 TEST_F(TestFenetre, LAffichageDemandeLePaysEtLAnnulationNeChangeRien) {
@@ -137,7 +138,7 @@ TEST_F(TestFenetre, AnnulerChaqueDialogue) {
     EXPECT_TRUE(form->Button2->isEnabled());
     EXPECT_TRUE(form->Button3->isEnabled());
 
-    // Directory dialog cancelled: no country; the caption still names the earlier projection.
+    // Directory dialog cancelled: no country, and no projection named.
     DescriptionPays autre = PaysEssai();
     autre.NomProjection = "Autre";
     ui.ReponsesFichier.push_back(CreerPays("autre", autre));
@@ -146,7 +147,7 @@ TEST_F(TestFenetre, AnnulerChaqueDialogue) {
     EXPECT_FALSE(form->Pays);
     EXPECT_FALSE(form->Button2->isEnabled());
     EXPECT_FALSE(form->Button3->isEnabled());
-    EXPECT_EQ(form->Label_projection->text(), "Projection : Lambert II étendu");
+    EXPECT_EQ(form->Label_projection->text(), "Projection : ");
     EXPECT_TRUE(ui.Rapports.isEmpty());
 }
 
@@ -162,7 +163,7 @@ TEST_F(TestFenetre, FichierPaysIllisible) {
     EXPECT_FALSE(form->Pays);
     EXPECT_FALSE(form->Button2->isEnabled());
     EXPECT_FALSE(form->Button3->isEnabled());
-    EXPECT_EQ(form->Label_projection->text(), "Projection : Lambert II étendu");
+    EXPECT_EQ(form->Label_projection->text(), "Projection : ");
     // The program goes on.
     ui.Rapports.clear();
     ChargerPaysEssai();

@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
+#include <QStatusBar>
 #include <QToolTip>
 
 #include "fenetre_essai.h"
+#include "ui/ligne_etat.h"
 #include "ui/dessin_cellules.h"
 #include "ui/ligne_resume.h"
 
@@ -128,9 +130,16 @@ TEST_F(TestListe, PresseParpierTropGros) {
     form->Lineaire->setChecked(false);
     Importer("x" + nom + fin);
     EXPECT_EQ(ui.Avertissements, QStringList{"Le Presse-Papier est trop gros."});
+    // The status line gives the size, the limit and the way out, until the next import.
+    EXPECT_TRUE(form->Ligne_etat->text().startsWith(
+        QStringLiteral("Presse-papiers : 31\u00A0999 caractères, la liste en prend 31\u00A0998 au plus. Copiez moins de colonnes")))
+        << form->Ligne_etat->text().toStdString();
+    EXPECT_FALSE(form->Ligne_etat->isHidden());
     EXPECT_EQ(Cellule(0, 1), nom);  // nothing imported
     EXPECT_EQ(Cellule(4, 1), "100");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Importer(nom + fin);
+    EXPECT_EQ(form->Ligne_etat->Texte(TLigneEtat::PressePapiers), "");
 }
 
 namespace {
@@ -291,6 +300,9 @@ TEST_F(TestListe, PourquoiChaqueValeurEtResume) {
     Charger(fichier);
     ASSERT_TRUE(form->Pays);
     EXPECT_FALSE(form->Resume_liste->isVisible());
+    EXPECT_FALSE(form->statusBar()->isVisible());
+    // Tall enough for every row beside the status line, which tells of the missing tile.
+    form->resize(form->width(), 520);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 

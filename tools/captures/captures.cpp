@@ -1,5 +1,6 @@
 // Screenshots of the program for docs/screenshots/: every kind of box with a long text, the coordinate
-// dialog with its list open, the cave grid with a long name and the explained list. It runs the real
+// dialog with its list open, the cave grid with a long name, the explained list and the window
+// "Fabriquer un pays" after it made a country. It runs the real
 // windows and boxes on an X display with a window manager (scripts/captures.sh), so that frames and
 // captions show, and grabs each from the screen.
 //
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include "interaction/interaction.h"
 #include "platform/registre.h"
 #include "terrain/terrain_model.h"
+#include "ui/fabriquer_pays.h"
 #include "ui/grille_cavites.h"
 #include "ui/principale.h"
 
@@ -203,5 +206,19 @@ int main(int argc, char** argv) {
     grille->setFocus();
     Attendre(700);
     Capturer("liste_diagnostic.png", form.frameGeometry());
+    // "Fabriquer un pays" once it has made a country from the demo's raster (beside the cave list).
+    QTemporaryDir fabrication;
+    TFabriquerPays fabriquer(interaction, &form);
+    fabriquer.show();
+    fabriquer.AjouterSources({QFileInfo(QString::fromLocal8Bit(argv[3])).absolutePath() + "/elev_lux.tif"});
+    fabriquer.Destination->setText(fabrication.filePath("Luxembourg 50 m"));
+    fabriquer.Prefixe->setText("LUX");
+    fabriquer.Pas->setValue(50);
+    fabriquer.Nom->setText("Luxembourg");
+    Attendre(1500);
+    fabriquer.Fabriquer->click();
+    for (int attente = 0; attente < 120 && !fabriquer.OuvrirPays->isEnabled(); ++attente) Attendre(500);
+    Attendre(500);
+    Capturer("fabriquer_pays.png", fabriquer.frameGeometry());
     return 0;
 }

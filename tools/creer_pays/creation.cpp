@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 #include "dalle/ecriture_dalle.h"
 #include "platform/dossiers.h"
 #include "runtime/entiers.h"
@@ -16,8 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The largest tile file: its header, then 258 rows whose 257 differences all need the escape (3 bytes
+// each), packed as literals (a control byte per 128 bytes), each row with its 2-byte length.
+constexpr int64_t OctetsCodeLigne = 2 + 3 * (CoteGrilleFichier - 1);
+constexpr int64_t TailleMaxDalle =
+    TailleEnteteDalle + CoteGrilleFichier * (2 + OctetsCodeLigne + (OctetsCodeLigne + 127) / 128);
+
 // Tiles computed side by side in one reprojection: a strip of this many tiles of one tile row.
 constexpr int DallesParFenetre = 16;
+
+// Paths are UTF-8 text inside the program, on every system.
+fs::path CheminFs(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string Texte(const fs::path& chemin) {
+    const std::u8string u8 = chemin.u8string();
+    return std::string(u8.begin(), u8.end());
+}
 
 bool DossierVide(const fs::path& dossier) {
     std::error_code code;
@@ -27,7 +47,7 @@ bool DossierVide(const fs::path& dossier) {
 // Checks the destination before anything is written: a folder, empty unless overwriting is allowed.
 void VerifierDestination(const OptionsPays& o) {
     std::error_code code;
-    const fs::path dossier(o.Destination);
+    const fs::path dossier = CheminFs(o.Destination);
     if (!fs::exists(dossier, code)) return;
     if (!fs::is_directory(dossier, code))
         throw Erreur("La destination « " + o.Destination + " » existe et n'est pas un dossier");
@@ -42,9 +62,9 @@ void VerifierDestination(const OptionsPays& o) {
 void RetirerAncienPays(const OptionsPays& o) {
     const std::string motifDalle = o.Prefixe + "????.dem";
     std::error_code code;
-    fs::remove(fs::path(o.Destination) / (o.Prefixe + ".ctp"), code);
+    fs::remove(CheminFs(o.Destination) / (o.Prefixe + ".ctp"), code);
     std::vector<fs::path> aRetirer;
-    for (auto it = fs::recursive_directory_iterator(o.Destination, code); !code && it != fs::recursive_directory_iterator();
+    for (auto it = fs::recursive_directory_iterator(CheminFs(o.Destination), code); !code && it != fs::recursive_directory_iterator();
          it.increment(code)) {
         const std::string nom = it->path().filename().string();
         if (it->is_directory(code) && !it->is_symlink(code) && !nom.empty() && nom[0] == '.') {
@@ -55,7 +75,56 @@ void RetirerAncienPays(const OptionsPays& o) {
     }
     for (const fs::path& chemin : aRetirer)
         if (!fs::remove(chemin, code) || code)
-            throw Erreur("Impossible de retirer l'ancienne dalle « " + chemin.string() + " »");
+            throw Erreur("Impossible de retirer l'ancienne dalle « " + Texte(chemin) + " »");
+}
+
+// The folder a country is made in, beside its destination, and removed unless the country was moved out of
+// it: a failure (a full disk included) or an interruption leaves the destination as it was. Its name ends
+// with the builder's process number, so that whoever stopped the builder can remove what it left.
+class DossierTravail {
+public:
+    explicit DossierTravail(const fs::path& destination) {
+        fs::path d = destination;
+        if (!d.has_filename()) d = d.parent_path();
+        fs::path parent = d.parent_path();
+        if (parent.empty()) parent = ".";
+        std::error_code code;
+        fs::create_directories(parent, code);
+        chemin_ = parent / CheminFs(NomDossierTravail(Texte(d.filename()), int(getpid())));
+        fs::remove_all(chemin_, code);
+        if (!fs::create_directory(chemin_, code) || code)
+            throw Erreur("Impossible de créer le dossier de travail « " + Texte(chemin_) + " » à côté de la "
+                         "destination");
+    }
+    ~DossierTravail() {
+        std::error_code code;
+        fs::remove_all(chemin_, code);
+    }
+    const fs::path& Chemin() const { return chemin_; }
+
+private:
+    fs::path chemin_;
+};
+
+// Moves the country made in the work folder into its destination: the folder itself when the destination is
+// new or empty, file by file when an earlier country of the same prefix is replaced.
+void Installer(const fs::path& travail, const OptionsPays& o) {
+    const fs::path destination = CheminFs(o.Destination);
+    std::error_code code;
+    if (fs::exists(destination, code) && DossierVide(destination)) fs::remove(destination, code);
+    if (!fs::exists(destination, code)) {
+        fs::rename(travail, destination, code);
+        if (code)
+            throw Erreur("Impossible de mettre le pays en place dans « " + o.Destination + " » : " + code.message());
+        return;
+    }
+    RetirerAncienPays(o);
+    for (const fs::directory_entry& f : fs::directory_iterator(travail)) {
+        fs::rename(f.path(), destination / f.path().filename(), code);
+        if (code)
+            throw Erreur("Impossible de mettre le fichier « " + Texte(f.path().filename()) + " » en place dans « " +
+                         o.Destination + " » : " + code.message());
+    }
 }
 
 uint16_t Altitude16(double v) {
@@ -66,18 +135,52 @@ uint16_t Altitude16(double v) {
 
 }  // namespace
 
+std::string NomDossierTravail(const std::string& destination, int processus) {
+    return "." + destination + ".creer_pays-" + std::to_string(processus);
+}
+
+std::string DecrireSources(const OptionsPays& o) {
+    const SourceAltitudes source(o.Sources, o.SystemeSource, o.Systeme.Crs, o.Echantillonnage, o.EcartPosition);
+    std::string texte;
+    char nombre[64];
+    auto champ = [&](const std::string& t) { texte += '\t' + t; };
+    auto reel = [&](double x) {
+        std::snprintf(nombre, sizeof nombre, "%.10g", x);
+        champ(nombre);
+    };
+    for (const DescriptionSource& d : source.Sources()) {
+        texte += "source";
+        champ(d.Chemin);
+        champ(std::to_string(d.Largeur));
+        champ(std::to_string(d.Hauteur));
+        reel(d.PasX);
+        reel(d.PasY);
+        champ(d.Systeme);
+        champ(d.SystemeDonne ? "donne" : "fichier");
+        texte += '\n';
+    }
+    if (o.Pas > 0) {
+        const Emprise e = source.EmpriseCible();
+        const GrillePays g = CalculerGrille(e.XMin, e.YMin, e.XMax, e.YMax, o.Pas);
+        const int dalles = source.DallesAtteintes(g);
+        texte += "grille";
+        champ(std::to_string(g.NbColonnes));
+        champ(std::to_string(g.NbLignes));
+        champ(std::to_string(dalles));
+        champ(std::to_string(int64_t{dalles} * TailleMaxDalle));
+        texte += '\n';
+    }
+    return texte;
+}
+
 BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     VerifierDestination(o);
-    const SourceAltitudes source(o.Source, o.Systeme.Crs, o.Echantillonnage, o.EcartPosition);
+    const SourceAltitudes source(o.Sources, o.SystemeSource, o.Systeme.Crs, o.Echantillonnage, o.EcartPosition);
     const Emprise e = source.EmpriseCible();
     BilanPays bilan;
     const GrillePays g = bilan.Grille = CalculerGrille(e.XMin, e.YMin, e.XMax, e.YMax, o.Pas);
 
-    std::error_code code;
-    fs::create_directories(o.Destination, code);
-    if (code || !fs::is_directory(o.Destination))
-        throw Erreur("Impossible de créer le dossier de destination « " + o.Destination + " »");
-    if (o.Ecraser) RetirerAncienPays(o);
+    const DossierTravail travail(CheminFs(o.Destination));
 
     // Every grid point is computed once, in the window of the tile whose 256 x 256 points hold it; the extra
     // rows and columns of a tile are copied from the neighbours above and to the right, so that they are
@@ -114,7 +217,7 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
                         dalle[size_t(J) * CoteGrilleFichier + I] = Altitude16(v);
                     }
                 if (donnees) {
-                    EcrireFichier((fs::path(o.Destination) / NomDalle(o.Prefixe, c, r)).string(),
+                    EcrireFichier(Texte(travail.Chemin() / NomDalle(o.Prefixe, c, r)),
                                   EncoderDalle(GrilleDalle(dalle.data(), dalle.size())));
                     ++bilan.DallesEcrites;
                 }
@@ -140,7 +243,8 @@ BilanPays CreerPays(const OptionsPays& o, const Progression& progression) {
     d.Parametre1 = o.Systeme.Parametre1, d.Parametre2 = o.Systeme.Parametre2;
     d.DemiGrandAxe = o.Systeme.DemiGrandAxe, d.Excentricite = o.Systeme.Excentricite;
     d.PrefixeDalles = o.Prefixe;
-    bilan.FichierPays = (fs::path(o.Destination) / (o.Prefixe + ".ctp")).string();
-    EcrireFichier(bilan.FichierPays, EncoderFichierPays(d));
+    EcrireFichier(Texte(travail.Chemin() / (o.Prefixe + ".ctp")), EncoderFichierPays(d));
+    Installer(travail.Chemin(), o);
+    bilan.FichierPays = Texte(CheminFs(o.Destination) / (o.Prefixe + ".ctp"));
     return bilan;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/erreurs.h"
+#include "runtime/texte.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ GrillePays CalculerGrille(double xmin, double ymin, double xmax, double ymax, in
     g.NbLignes = static_cast<int32_t>(hauteur / (int64_t{pas} * CoteCarre) + 1);
 
     const int64_t dalles = int64_t{g.NbColonnes} * g.NbLignes;
-    const std::string taille = std::to_string(g.NbColonnes) + " colonnes × " + std::to_string(g.NbLignes) +
-                               " lignes de dalles au pas de " + std::to_string(pas) + " m";
+    const std::string taille = Compte(g.NbColonnes, "colonne", "colonnes") + " × " +
+                               Compte(g.NbLignes, "ligne", "lignes") + " de dalles au pas de " + std::to_string(pas) + " m";
     if (dalles > MaxDalles)
         throw Erreur("Grille trop grande : " + taille + ", soit " + std::to_string(dalles) + " dalles, plus que les " +
                      std::to_string(MaxDalles) +

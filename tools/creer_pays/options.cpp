@@ -4,16 +4,23 @@
 
 #include "runtime/erreurs.h"
 #include "runtime/nombres.h"
+#include "runtime/texte.h"
 
 std::string TexteUsage() {
-    return "Usage : creer_pays SOURCE DESTINATION --pas PAS --prefixe PREFIXE [options]\n"
+    return "Usage : creer_pays SOURCE... DESTINATION --pas PAS --prefixe PREFIXE [options]\n"
            "Crée un pays (fichier .ctp et dalles .dem) dans le dossier DESTINATION à partir d'un modèle\n"
-           "d'altitude SOURCE lu par GDAL.\n"
+           "d'altitude lu par GDAL : un ou plusieurs rasters SOURCE, ou des dossiers dont chaque raster est\n"
+           "pris, assemblés en une mosaïque (même système et même pas pour tous).\n"
            "  --pas PAS            pas de la grille en mètres (entier positif)\n"
            "  --prefixe PREFIXE    début du nom des dalles (lettres, chiffres, _ et -)\n"
            "  --systeme NOM        système cible : " +
            NomsSystemes() +
-           " (LAMB2E par défaut)\n"
+           " (LAMB2E par défaut) ;\n"
+           "                       le fichier pays ne décrit que des projections coniques conformes de\n"
+           "                       Lambert : UTM n'est pas possible\n"
+           "  --systeme-source CODE\n"
+           "                       système des sources qui n'en portent pas : code EPSG (2154 pour\n"
+           "                       Lambert 93) ou nom de la liste de --systeme\n"
            "  --lambert LAT0,LAT1,LAT2,LON0,X0,Y0,A,E\n"
            "                       Lambert conique conforme explicite : latitude d'origine, parallèles,\n"
            "                       méridien central (degrés, est de Greenwich), fausses abscisse et\n"
@@ -27,9 +34,28 @@ std::string TexteUsage() {
            "                       bien plus rapide, la source étant lue à ECART mètres au plus de chaque point\n"
            "                       (rapide : 0.1 m)\n"
            "  --ecraser            accepte un dossier DESTINATION non vide et remplace le pays de même préfixe\n"
+           "  --decrire            décrit les sources (et la grille si --pas est donné) sans rien créer\n"
+           "  --suivi              écrit l'avancement en lignes pour un programme, sur la sortie standard\n"
            "  --aide               affiche ce texte\n"
            "Une option et sa valeur s'écrivent « --pas 50 » ou « --pas=50 ».\n";
 }
+
+namespace {
+
+// The system of sources without one, as GDAL takes it: "EPSG:n" for a code, a named system's own code.
+std::string CrsSource(const std::string& code) {
+    if (code.empty()) throw Erreur("L'option --systeme-source attend un code EPSG ou un nom de système");
+    if (code.find_first_not_of("0123456789") == std::string::npos) return "EPSG:" + code;
+    if (MajusculesAscii(code).starts_with("EPSG:")) return code;
+    try {
+        return SystemeNomme(code).Crs;
+    } catch (const Erreur&) {
+        throw Erreur("Système des sources inconnu : « " + code + " » (un code EPSG comme 2154, ou l'un de " +
+                     NomsSystemes() + ")");
+    }
+}
+
+}  // namespace
 
 OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
     OptionsPays o;
@@ -76,6 +102,14 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
             if (systemeDonne) throw Erreur("Un seul système cible : --systeme ou --lambert, une fois");
             o.Systeme = a == "--systeme" ? SystemeNomme(valeur()) : SystemeLambert(valeur());
             systemeDonne = true;
+        } else if (a == "--systeme-source") {
+            o.SystemeSource = CrsSource(valeur());
+        } else if (a == "--decrire") {
+            sansValeur();
+            o.Decrire = true;
+        } else if (a == "--suivi") {
+            sansValeur();
+            o.Suivi = true;
         } else if (a == "--nom") {
             o.Nom = valeur();
             if (o.Nom.empty() || o.Nom.find_first_of("\r\n\x1a") != std::string::npos)
@@ -107,10 +141,16 @@ OptionsPays AnalyserOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (o.Aide) return o;
-    if (positionnels.size() != 2)
-        throw Erreur("Il faut une SOURCE et une DESTINATION, dans cet ordre (--aide pour l'usage)");
-    o.Source = positionnels[0];
-    o.Destination = positionnels[1];
+    if (o.Decrire) {
+        if (positionnels.empty()) throw Erreur("Il faut au moins une SOURCE à décrire (--aide pour l'usage)");
+        o.Sources = positionnels;
+        if (o.Nom.empty()) o.Nom = o.Prefixe;
+        return o;
+    }
+    if (positionnels.size() < 2)
+        throw Erreur("Il faut au moins une SOURCE et une DESTINATION, dans cet ordre (--aide pour l'usage)");
+    o.Sources.assign(positionnels.begin(), positionnels.end() - 1);
+    o.Destination = positionnels.back();
     if (!pasDonne) throw Erreur("L'option --pas est obligatoire (par exemple --pas 50)");
     if (o.Prefixe.empty()) throw Erreur("L'option --prefixe est obligatoire (par exemple --prefixe LUX)");
     if (o.Nom.empty()) o.Nom = o.Prefixe;

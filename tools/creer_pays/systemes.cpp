@@ -55,6 +55,10 @@ SystemeCible SystemeNomme(std::string_view nom) {
     if (cle == "CC50")
         return {"EPSG:3950", "Lambert CC50", "50.75", "50", "49.25", "3", "1700000", "9200000",
                 DemiGrandAxeGrs80, ExcentriciteGrs80};
+    if (cle.starts_with("UTM"))
+        throw Erreur("Système « " + std::string(nom) + " » impossible : le fichier pays ne décrit que des projections "
+                     "coniques conformes de Lambert (sa chaîne de définition n'a ni zone ni facteur d'échelle), "
+                     "UTM n'y a pas de place ; choisissez l'un de " + NomsSystemes() + " ou --lambert");
     throw Erreur("Système inconnu : « " + std::string(nom) + " » (systèmes connus : " + NomsSystemes() + ")");
 }
 

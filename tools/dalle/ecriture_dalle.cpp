@@ -9,6 +9,9 @@
 
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
+#ifdef _WIN32
+#include "platform/windows/large.h"
+#endif
 
 namespace {
 constexpr int LiterauxMax = 128;  // control bytes 0x00..0x7F copy 1 to 128 bytes
@@ -110,7 +113,12 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
     auto echec = [&](int code) {
         throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(code));
     };
+#ifdef _WIN32
+    // The path is UTF-8: the wide-character call takes any name, accents included.
+    std::FILE* f = _wfopen(VersLarge(chemin).c_str(), L"wb");
+#else
     std::FILE* f = std::fopen(chemin.c_str(), "wb");
+#endif
     if (!f) echec(errno);
     const size_t ecrits = octets.empty() ? 0 : std::fwrite(octets.data(), 1, octets.size(), f);
     const int code = errno;
