@@ -94,7 +94,7 @@ void Ouvrir(const std::string& chemin, Jeu& jeu) {
 
 std::string Nombre(double v) {
     char texte[64];
-    std::snprintf(texte, sizeof texte, "%.10g", v);
+    std::snprintf(texte, sizeof texte, "%.15g", v);
     return texte;
 }
 
