@@ -203,10 +203,17 @@ bool TGrilleCavites::eventFilter(QObject* objet, QEvent* evenement) {
                 entete_->viewport()->unsetCursor();
             break;
         }
-        case QEvent::MouseButtonRelease:
-            if (colonneTiree_ < 0) break;
-            colonneTiree_ = -1;
-            return true;
+        case QEvent::MouseButtonRelease: {
+            if (colonneTiree_ >= 0) {
+                colonneTiree_ = -1;
+                return true;
+            }
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            const QModelIndex titre = entete_->indexAt(souris->position().toPoint());
+            if (souris->button() == Qt::LeftButton && titre.isValid() && BordColonne(souris->position().toPoint().x()) < 0)
+                emit TitreClique(titre.column());
+            break;
+        }
         case QEvent::MouseButtonDblClick: {
             // A double click on an edge fits the column to its longest text, never below its first width.
             const auto* souris = static_cast<QMouseEvent*>(evenement);

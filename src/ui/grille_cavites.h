@@ -30,6 +30,10 @@ public:
     // Text shown over the cell instead of its own whole text (an explanation); empty: the cell's text.
     void DefinirBulle(int colonne, int ligne, const QString& texte);
 
+signals:
+    // A click on a column's title in the header row, away from its edges.
+    void TitreClique(int colonne);
+
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     bool viewportEvent(QEvent* evenement) override;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QTableWidgetItem>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
 
@@ -143,6 +145,18 @@ void TForm1::CreerMenu() {
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
+    // "Affichage": the rows the grid shows, and finding a cave in it.
+    Affichage1 = MainMenu1->addMenu(QStringLiteral("&Affichage"));
+    Affichage1->setObjectName(QStringLiteral("Affichage1"));
+    nommer(Affichage1->menuAction(), "Affichage1");
+    SeulementErreurs1 = nommer(Affichage1->addAction(QStringLiteral("&Seulement les erreurs de plus de 100 m")),
+                               "SeulementErreurs1");
+    SeulementErreurs1->setCheckable(true);
+    ChercherCavite1 = nommer(Affichage1->addAction(QStringLiteral("&Chercher une cavité ...")), "ChercherCavite1");
+    ChercherCavite1->setShortcut(QKeySequence::Find);
+    connect(SeulementErreurs1, &QAction::triggered, this, [this] { Gerer([this] { SeulementErreurs1Click(); }); });
+    connect(ChercherCavite1, &QAction::triggered, this, [this] { Gerer([this] { ChercherCavite1Click(); }); });
+
     Coordonnes1 = MainMenu1->addMenu(QStringLiteral("&Coordonnées"));
     Coordonnes1->setObjectName(QStringLiteral("Coordonnes1"));
     nommer(Coordonnes1->menuAction(), "Coordonnes1");
@@ -217,6 +231,7 @@ void TForm1::CreerControles() {
     Liste_Cavite = new TGrilleCavites(6, 5, client);
     Liste_Cavite->setObjectName(QStringLiteral("Liste_Cavite"));
     Liste_Cavite->setGeometry(0, HautGrille, 366, 135);
+    connect(Liste_Cavite, &TGrilleCavites::TitreClique, this, [this](int colonne) { Gerer([this, colonne] { TrierPar(colonne); }); });
 
     Button3 = new QPushButton(QStringLiteral("Importer"), client);
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -706,16 +721,134 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::RemplirGrille() {
-    // Exactly the pasted caves: the rows of an earlier, longer list go.
+    // Exactly the pasted caves, in their order: the rows of an earlier, longer list go.
+    ordre_.resize(LignesListe.size());
+    for (size_t k = 0; k < ordre_.size(); ++k) ordre_[k] = k;
+    colonneTri_ = -1;
+    triInverse_ = false;
     const int derniere = static_cast<int>(LignesListe.size());
     Liste_Cavite->setRowCount(derniere + 1);
     for (int ligne = 1; ligne <= derniere; ++ligne) {
-        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
+        const TLigneCavite& l = LignesListe[ordre_[static_cast<size_t>(ligne - 1)]];
         int colonne = 0;
         for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
             Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
     }
     Liste_Cavite->NumeroterLignes();
+    AppliquerFiltre();
+}
+
+void TForm1::RemplirResultats() {
+    for (size_t p = 0; p < ordre_.size() && p < LignesListe.size(); ++p) {
+        const int ligne = static_cast<int>(p) + 1;
+        if (ligne >= Liste_Cavite->rowCount()) break;
+        const size_t k = ordre_[p];
+        const TLigneCavite& l = LignesListe[k];
+        int colonne = 0;
+        for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
+            Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
+        if (k >= ResultatsListe.size()) continue;
+        const TResultatCavite& r = ResultatsListe[k];
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
+        Liste_Cavite->DefinirCellule(5, ligne, r.Statut == StatutVerification::Valeur ? QString::number(r.Altitude)
+                                                                                     : QString());
+        // Why the row got its value, except for a row that holds nothing.
+        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
+                                                 ? QString()
+                                                 : QString::fromStdString(Explication(r, &resumeListe_)));
+        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
+    }
+    AppliquerFiltre();
+}
+
+void TForm1::AppliquerFiltre() {
+    const bool filtre = SeulementErreurs1->isChecked();
+    for (size_t p = 0; p < ordre_.size(); ++p) {
+        const size_t k = ordre_[p];
+        const bool cachee = filtre && (k >= ResultatsListe.size() ||
+                                       ResultatsListe[k].Statut != StatutVerification::Valeur ||
+                                       std::abs(static_cast<int64_t>(ResultatsListe[k].ValeurErreur)) <= LimiteErreur);
+        Liste_Cavite->setRowHidden(static_cast<int>(p) + 1, cachee);
+    }
+}
+
+void TForm1::SeulementErreurs1Click() { AppliquerFiltre(); }
+
+void TForm1::TrierPar(int colonne) {
+    if (ordre_.empty() || colonne < 0 || colonne > 5) return;
+    triInverse_ = colonne == colonneTri_ ? !triInverse_ : false;
+    colonneTri_ = colonne;
+    // The key of a row: a number where the column has one (the error by magnitude), else its text; rows
+    // without a number after those with one.
+    auto cle = [this, colonne](size_t k) -> std::pair<std::optional<double>, QString> {
+        const TLigneCavite& l = LignesListe[k];
+        const TResultatCavite* r = k < ResultatsListe.size() ? &ResultatsListe[k] : nullptr;
+        const bool valeur = r && r->Statut == StatutVerification::Valeur;
+        switch (colonne) {
+            case 0: return {std::nullopt, QString::fromStdString(l.Nom)};
+            case 4: return {valeur ? std::optional<double>(std::abs(double(r->ValeurErreur))) : std::nullopt, QString()};
+            case 5: return {valeur ? std::optional<double>(r->Altitude) : std::nullopt, QString()};
+            default: {
+                const std::string& texte = colonne == 1 ? l.X : colonne == 2 ? l.Y : l.Z;
+                try {
+                    return {LireReelFrancais(texte), QString()};
+                } catch (const std::exception&) {
+                    return {std::nullopt, QString::fromStdString(texte)};
+                }
+            }
+        }
+    };
+    std::vector<std::pair<std::optional<double>, QString>> cles(LignesListe.size());
+    for (size_t k = 0; k < cles.size(); ++k) cles[k] = cle(k);
+    for (size_t k = 0; k < ordre_.size(); ++k) ordre_[k] = k;
+    const bool inverse = triInverse_;
+    std::stable_sort(ordre_.begin(), ordre_.end(), [&](size_t a, size_t b) {
+        const auto &ca = cles[a], &cb = cles[b];
+        if (ca.first.has_value() != cb.first.has_value()) return ca.first.has_value();
+        if (ca.first) return inverse ? *ca.first > *cb.first : *ca.first < *cb.first;
+        const int c = QString::localeAwareCompare(ca.second, cb.second);
+        return inverse ? c > 0 : c < 0;
+    });
+    Liste_Cavite->clearSelection();
+    RemplirResultats();
+}
+
+void TForm1::ChercherCavite1Click() {
+    if (ordre_.empty()) return;
+    QDialog question(this);
+    question.setObjectName(QStringLiteral("Chercher_cavite"));
+    question.setWindowTitle(QStringLiteral("Chercher une cavité"));
+    auto* disposition = new QVBoxLayout(&question);
+    disposition->addWidget(new QLabel(QStringLiteral("Nom ou partie du nom :"), &question));
+    auto* champ = new QLineEdit(cavite_, &question);
+    champ->setObjectName(QStringLiteral("Nom"));
+    champ->selectAll();
+    disposition->addWidget(champ);
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &question);
+    boutons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+    boutons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Chercher"));
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(boutons, &QDialogButtonBox::accepted, &question, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, &question, &QDialog::reject);
+    disposition->addWidget(boutons);
+    if (interaction_.Executer(question) != QDialog::Accepted) return;
+    cavite_ = champ->text().trimmed();
+    if (cavite_.isEmpty()) return;
+    // From the row after the current one, round to it again.
+    const int lignes = static_cast<int>(ordre_.size());
+    const int depart = std::max(0, Liste_Cavite->currentRow());
+    for (int n = 1; n <= lignes; ++n) {
+        const int ligne = (depart + n - 1) % lignes + 1;
+        if (Liste_Cavite->isRowHidden(ligne)) continue;
+        if (Liste_Cavite->Cellule(0, ligne).contains(cavite_, Qt::CaseInsensitive)) {
+            Liste_Cavite->clearSelection();
+            Liste_Cavite->setCurrentCell(ligne, 0);
+            Liste_Cavite->selectRow(ligne);
+            Liste_Cavite->scrollToItem(Liste_Cavite->item(ligne, 0));
+            return;
+        }
+    }
+    interaction_.Message(QStringLiteral("Aucune cavité affichée ne s'appelle « %1 ».").arg(cavite_));
 }
 
 void TForm1::VerifierListe() {
@@ -742,20 +875,7 @@ void TForm1::VerifierListe() {
     TResumeListe resume = Resumer(LignesListe, ResultatsListe, geoide);
     resume.LigneTitres = ligneTitres_;
     resumeListe_ = resume;
-    for (size_t k = 0; k < LignesListe.size(); ++k) {
-        const int ligne = static_cast<int>(k) + 1;
-        if (ligne >= Liste_Cavite->rowCount()) break;
-        const TLigneCavite& l = LignesListe[k];
-        const TResultatCavite& r = ResultatsListe[k];
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.Erreur));
-        Liste_Cavite->DefinirCellule(5, ligne, r.Statut == StatutVerification::Valeur ? QString::number(r.Altitude)
-                                                                                     : QString());
-        // Why the row got its value, except for a row that holds nothing.
-        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
-                                                 ? QString()
-                                                 : QString::fromStdString(Explication(r, &resume)));
-        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
-    }
+    RemplirResultats();
     QString texteResume = QString::fromStdString(TexteResume(resume));
     if (tableauListe_.DegresWgs84)
         texteResume += QStringLiteral(" Points lus en WGS 84 (degrés décimaux) et convertis dans le système du modèle.");
@@ -876,6 +996,7 @@ void TForm1::NouvelleListe1Click() {
     choixListe_ = {0, 1, 2, 3};
     fichierListe_.clear();
     ligneTitres_ = false;
+    ordre_.clear();
     Liste_Cavite->clearSelection();
     Liste_Cavite->setRowCount(1);
     Liste_Cavite->setRowCount(5);

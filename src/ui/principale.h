@@ -84,6 +84,9 @@ public:
     QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
+    QMenu* Affichage1;
+    QAction* SeulementErreurs1;
+    QAction* ChercherCavite1;
     QMenu* Coordonnes1;
     QAction* Identiques1;
     QAction* N2;
@@ -132,6 +135,15 @@ public:
     void EnregistrerListe1Click();
     // "Nouvelle liste": the grid empty again, as at start.
     void NouvelleListe1Click();
+    // Sorts the grid by that column (the error by its magnitude, the rows without a value last); the same
+    // column again reverses the order. The export keeps the source's order.
+    void TrierPar(int colonne);
+    // The rows shown, from the top: indexes into LignesListe.
+    const std::vector<size_t>& OrdreAffiche() const { return ordre_; }
+    // "Seulement les erreurs de plus de 100 m": the other rows hidden, or shown again.
+    void SeulementErreurs1Click();
+    // Ctrl+F: selects the next cave whose name holds the text asked for.
+    void ChercherCavite1Click();
     // The register as its source holds it (every column), and the columns its caves were read from.
     const TTableauListe& TableauListe() const { return tableauListe_; }
     TCarte* Carte() const { return carte_; }
@@ -161,6 +173,9 @@ private:
     void RevenirIdentique();
     // The grid's rows from LignesListe, and no others.
     void RemplirGrille();
+    // The source order again, and every row's results in the grid (after a sort or a check).
+    void RemplirResultats();
+    void AppliquerFiltre();
     // Asks for the register's columns in "Colonnes de la liste", proposing the choice made last for the
     // same titles; false when the user cancels. Then the rows are read from the chosen columns.
     bool ChoisirColonnes(TTableauListe tableau, const QString& source);
@@ -221,6 +236,10 @@ private:
     // The choice made for each set of titles this run, proposed again for a register of the same titles.
     std::map<std::vector<std::string>, TChoixColonnes> choixMemorises_;
     TResumeListe resumeListe_;
+    std::vector<size_t> ordre_;  // the grid's rows in order, as indexes into LignesListe
+    int colonneTri_ = -1;
+    bool triInverse_ = false;
+    QString cavite_;  // the name asked for last
     QString fichierListe_;  // the register file opened last, empty for a pasted list
     std::vector<TContexteRecherche::TAutreSysteme> zonesVoisines_;
     int zonesVoisinesPays_ = -1;  // the numeroPays_ they were built for

@@ -3,7 +3,9 @@
 // with more columns asks the same; "Nouvelle liste".
 #include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include "classeurs/fichier_liste.h"
 #include "coordinates/zones_voisines.h"
@@ -161,4 +163,55 @@ TEST_F(TestRegistre, PointsGpsConvertisDepuisWgs84) {
     EXPECT_NEAR(std::stod(relu.Lignes[0][1]), lonA, 1e-9);
     EXPECT_NEAR(std::stod(relu.Lignes[0][2]), latA, 1e-9);
     EXPECT_EQ(relu.Lignes[0][3], "450");
+}
+
+TEST_F(TestRegistre, TriFiltreEtRecherche) {
+    // Errors: Dehors none, B 501, A -100, C 524 - 1000 = -476, D on Z unreadable.
+    QGuiApplication::clipboard()->setText("Dehors\t99000\t200000\t0\r\nB\t100050\t200000\t0\r\nA\t100000\t200000\t600\r\n"
+                                          "C\t100512,5\t200225\t1000\r\nD\t100000\t200000\tz\r\n");
+    form->Button3->click();
+    auto noms = [this] {
+        QStringList n;
+        for (int ligne = 1; ligne < form->Liste_Cavite->rowCount(); ++ligne)
+            if (!form->Liste_Cavite->isRowHidden(ligne)) n << Cellule(0, ligne) + ":" + Cellule(4, ligne);
+        return n;
+    };
+    auto cliquerTitre = [this](int colonne) {
+        auto* entete = form->Liste_Cavite->findChild<QTableView*>("Entete");
+        const QRect titre = entete->visualRect(entete->model()->index(0, colonne));
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, titre.center());
+    };
+    // The error by magnitude, the rows without a value last; again, reversed.
+    cliquerTitre(4);
+    EXPECT_EQ(noms(), (QStringList{"A:-100", "C:-476", "B:501", "Dehors:", "D:"}));
+    cliquerTitre(4);
+    EXPECT_EQ(noms(), (QStringList{"B:501", "C:-476", "A:-100", "Dehors:", "D:"}));
+    // Each row keeps its own explanation and the export its source order.
+    EXPECT_TRUE(form->Liste_Cavite->item(1, 4)->toolTip().contains("Altitude du modèle : 501"));
+    const auto lignes = LignesExport(form->TableauListe(), form->ResultatsListe, nullptr);
+    EXPECT_EQ(lignes[1][0], "Dehors");
+    cliquerTitre(0);
+    EXPECT_EQ(noms(), (QStringList{"A:-100", "B:501", "C:-476", "D:", "Dehors:"}));
+
+    // Only the errors beyond 100 m, and back; the copy leaves the hidden rows out.
+    form->SeulementErreurs1->trigger();
+    EXPECT_EQ(noms(), (QStringList{"B:501", "C:-476"}));
+    form->Liste_Cavite->selectAll();
+    form->Liste_Cavite->CopierSelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 3);
+    form->SeulementErreurs1->trigger();
+    EXPECT_EQ(noms().size(), 5);
+
+    // Ctrl+F selects the next cave whose name holds the text; a name not shown is told.
+    auto chercher = [this](const QString& texte) {
+        ui.ReponsesDialogue.push_back(InteractionTest::Puis(
+            [texte](QDialog& d) { d.findChild<QLineEdit*>("Nom")->setText(texte); }, InteractionTest::Cliquer("OKBtn")));
+        form->ChercherCavite1->trigger();
+    };
+    chercher("c");
+    EXPECT_EQ(Cellule(0, form->Liste_Cavite->currentRow()), "C");
+    chercher("hors");
+    EXPECT_EQ(Cellule(0, form->Liste_Cavite->currentRow()), "Dehors");
+    chercher("Z");
+    EXPECT_EQ(ui.Messages.last(), "Aucune cavité affichée ne s'appelle « Z ».");
 }
