@@ -207,12 +207,21 @@ TTableauListe TableauCollage(std::string_view texte) {
 
 TTableauListe LireTexteTableau(std::string_view octets) {
     std::string texte;
-    if (octets.starts_with("\xEF\xBB\xBF"))
-        texte = std::string(octets.substr(3));
-    else if (EstUtf8Valide(octets))
+    if (octets.starts_with("\xEF\xBB\xBF")) {
+        // Said to be UTF-8: a byte that isn't becomes U+FFFD.
+        octets.remove_prefix(3);
+        for (size_t i = 0; i < octets.size();) {
+            const size_t debut = i;
+            if (LireCaractereUtf8(octets, i))
+                texte.append(octets.substr(debut, i - debut));
+            else
+                texte += "\xEF\xBF\xBD", ++i;
+        }
+    } else if (EstUtf8Valide(octets)) {
         texte = std::string(octets);
-    else
+    } else {
         texte = Cp1252VersUtf8(octets);
+    }
 
     // The separator that splits the lines most regularly into several fields; TAB first, then ";", then
     // "," (which may be a decimal comma).
