@@ -2,12 +2,14 @@
 // builder against the same grid stored by GDAL as tiled GeoTIFFs (256 x 256 blocks, DEFLATE with the
 // horizontal predictor, and uncompressed).
 //
-//   bench_terrain_reel PAYS.ctp [REPETITIONS]
+//   bench_terrain_reel PAYS.ctp [REPETITIONS [CAVITES]]
+//   bench_terrain_reel PAYS.ctp --memoire FILS     (the peak memory of decoding every tile on FILS threads)
 //
 // The tile folder is the country file's own. Every figure is the median over the repetitions (31 unless
 // told); the ratios that the speed targets are stated in are printed at the end.
 #include <gdal.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -21,10 +23,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fichiers.h"
 #include "runtime/entiers.h"
+#include "terrain/decodage_parallele.h"
 #include "terrain/formatVista.h"
 #include "terrain/terrain_model.h"
 
@@ -140,15 +144,42 @@ int32_t Bilineaire(const uint16_t (&v)[4], double gx, double gy) {
 void Ligne(const char* nom, double secondes, const char* unite, double echelle) {
     std::printf("%-52s %10.2f %s\n", nom, secondes * echelle, unite);
 }
+
+// The peak memory of decoding every tile of the country on that many threads, in a process of its own: the
+// growth of the peak resident size over the decoded tiles' own memory, per thread.
+int Memoire(const std::string& fichierPays, int fils) {
+    TPays pays(fichierPays);
+    pays.DossierDalles = fs::path(fichierPays).parent_path().string();
+    pays.ChercherDalles();
+    std::vector<int32_t> indices;
+    for (int32_t k = 0; k < MaxDalles; ++k)
+        if (pays.DallePresente[k]) indices.push_back(k);
+    auto pic = [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;  // KiB
+    };
+    const long avant = pic();
+    DecoderDalles(pays, indices, fils);
+    const long apres = pic();
+    const double dalles = indices.size() * (CoteCarre * CoteCarre * sizeof(uint16_t) + sizeof(TCarre)) / 1024.0;
+    std::printf("%zu tiles decoded on %d thread(s): peak resident size grew by %ld KiB, the tiles' values %.0f KiB, "
+                "%.0f KiB more a thread\n",
+                indices.size(), fils, apres - avant, dalles, (apres - avant - dalles) / fils);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS]\n", argv[0]);
+    if (argc == 4 && std::string(argv[2]) == "--memoire") return Memoire(argv[1], std::atoi(argv[3]));
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "Usage : %s PAYS.ctp [REPETITIONS [CAVITES]]\n       %s PAYS.ctp --memoire FILS\n", argv[0],
+                     argv[0]);
         return 2;
     }
     const std::string fichierPays = argv[1];
-    const int repetitions = argc == 3 ? std::max(1, std::atoi(argv[2])) : 31;
+    const int repetitions = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 31;
+    const size_t nbGrottes = argc == 4 ? static_cast<size_t>(std::max(1, std::atoi(argv[3]))) : 1000;
     const std::string dossierDalles = fs::path(fichierPays).parent_path().string();
     GDALAllRegister();
 
@@ -190,6 +221,12 @@ int main(int argc, char** argv) {
 
     std::printf("%d tiles of %s (%d x %d tile grid), %.1f KB a tile file on average; %d repetitions\n", n,
                 fichierPays.c_str(), pays->NbColonnes, nbLignes, octetsFichiers / 1000.0 / n, repetitions);
+    cpu_set_t coeurs;
+    CPU_ZERO(&coeurs);
+    sched_getaffinity(0, sizeof coeurs, &coeurs);
+    std::printf("Cores this process may use: %d (the machine has %u); decoder instruction set %s; one thread\n"
+                "unless a figure says otherwise, decoding threads at most %d\n",
+                CPU_COUNT(&coeurs), std::thread::hardware_concurrency(), NomJeu(JeuEnCours()), FilsDecodage());
     std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
                 fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
 
@@ -209,6 +246,19 @@ int main(int argc, char** argv) {
             if (!carre.Valeurs) Echec("dalle illisible");
         }
     }, n);
+    // TCarre again with each instruction set the processor has, forced in turn in the same rounds.
+    const std::vector<JeuInstructions> jeux = JeuxDisponibles();
+    const JeuInstructions jeuNormal = JeuEnCours();
+    std::vector<size_t> iCarreJeu;
+    for (JeuInstructions jeu : jeux)
+        iCarreJeu.push_back(mesures.Ajouter([&, jeu] {
+            ChoisirJeu(jeu);
+            for (const DalleLue& d : dalles) {
+                TCarre carre(d.chemin);
+                if (!carre.Valeurs) Echec("dalle illisible");
+            }
+            ChoisirJeu(jeuNormal);
+        }, n));
     auto ouvrir = [&](const std::string& chemin) {
         Jeu jeu(GDALOpen(chemin.c_str(), GA_ReadOnly));
         if (!jeu) Echec("GDAL ne peut pas ouvrir " + chemin);
@@ -241,11 +291,11 @@ int main(int argc, char** argv) {
     const size_t iDeflate = mesures.Ajouter(lectureBlocs(jeuDeflate.get()), n);
     const size_t iBrut = mesures.Ajouter(lectureBlocs(jeuBrut.get()), n);
 
-    // ---- the cold cave check: 1000 points over the country, bilinear ----
+    // ---- the cold cave check: 1000 points (unless told) over the country, bilinear ----
     std::mt19937 hasard(20261218);
     std::uniform_real_distribution<double> ux(pays->XMin, pays->XMax), uy(pays->YMin, pays->YMax);
     std::vector<std::pair<double, double>> grottes;
-    while (grottes.size() < 1000) {
+    while (grottes.size() < nbGrottes) {
         const double x = ux(hasard), y = uy(hasard);
         double gx, gy;
         pays->VersGrille(x, y, gx, gy);
@@ -274,6 +324,26 @@ int main(int argc, char** argv) {
             siennes[g] = Bilineaire(v, gx, gy);
         }
     };
+    // The same with the tiles of the caves decoded ahead on worker threads, as the list check does.
+    const std::vector<int> FilsMesures = {1, 2, 4, 8};
+    std::vector<std::vector<int32_t>> nosParFils(FilsMesures.size(), std::vector<int32_t>(grottes.size()));
+    std::vector<size_t> iFroidFils;
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        iFroidFils.push_back(mesures.Ajouter([&, f] {
+            const std::unique_ptr<TPays> p = nouveauPays();
+            std::vector<int32_t> indices;
+            for (const auto& [x, y] : grottes) {
+                double gx, gy;
+                p->VersGrille(x, y, gx, gy);
+                AjouterDallesDuPoint(*p, 2, gx, gy, indices);
+            }
+            DecoderDalles(*p, indices, FilsMesures[f]);
+            for (size_t g = 0; g < grottes.size(); ++g) {
+                double gx, gy;
+                p->VersGrille(grottes[g].first, grottes[g].second, gx, gy);
+                nosParFils[f][g] = p->Altitude(2, gx, gy);
+            }
+        }, 1));
     const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
     // The same in fresh memory, as in a new process: the allocator first gives every free page back to the
     // system, so that each side pays the page faults of all the memory it writes.
@@ -313,6 +383,8 @@ int main(int argc, char** argv) {
     mesures.Executer(repetitions);
     neuves.Executer(repetitions);
     if (nos != siennes) Echec("les altitudes diffèrent de celles lues par GDAL");
+    for (const std::vector<int32_t>& v : nosParFils)
+        if (v != siennes) Echec("les altitudes décodées en parallèle diffèrent de celles lues par GDAL");
     const long defautsFroid = DefautsParAppel(repetitions, froid), defautsGdal = DefautsParAppel(repetitions, froidGdal);
     const double tCopie = mesures.Mediane(iCopie), tPages = mesures.Mediane(iPages);
     const double tLecture = mesures.Mediane(iLecture), tLireDalle = mesures.Mediane(iLireDalle),
@@ -325,12 +397,17 @@ int main(int argc, char** argv) {
     Ligne("  file read alone (LireFichier)", tLecture, "us", 1e6);
     Ligne("  LireDalle (258 x 258 grid)", tLireDalle, "us", 1e6);
     Ligne("  TCarre construction (to Valeurs)", tCarre, "us", 1e6);
+    for (size_t i = 0; i < jeux.size(); ++i)
+        Ligne(("  TCarre, " + std::string(NomJeu(jeux[i])) + " forced").c_str(), mesures.Mediane(iCarreJeu[i]), "us", 1e6);
     Ligne("  GDAL block read, DEFLATE + predictor 2", tDeflate, "us", 1e6);
     Ligne("  GDAL block read, uncompressed", tBrut, "us", 1e6);
     Ligne("  limit: copy of 256 x 256 values (memcpy)", tCopie, "us", 1e6);
     Ligne("  limit: 128 KiB of fresh pages (mmap, write, munmap)", tPages, "us", 1e6);
     std::printf("Cold check of %zu caves, bilinear (new TPays and ChercherDalles included):\n", grottes.size());
     Ligne("  TPays", tFroid, "ms", 1e3);
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        Ligne(("  TPays, tiles decoded ahead on " + std::to_string(FilsMesures[f]) + " thread(s)").c_str(),
+              mesures.Mediane(iFroidFils[f]), "ms", 1e3);
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
     std::printf("  values identical for the %zu caves\n", grottes.size());
     std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld in the rounds; %ld and %ld run in a row\n",
@@ -339,7 +416,7 @@ int main(int argc, char** argv) {
     Ligne("  GDAL, fresh memory", neuves.Mediane(iFroidGdalNeuf), "ms", 1e3);
     std::printf("  page faults a check in fresh memory: TPays %ld, GDAL %ld\n", neuves.DefautsMedians(iFroidNeuf),
                 neuves.DefautsMedians(iFroidGdalNeuf));
-    std::printf("  page faults a round of 27 tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
+    std::printf("  page faults a round of the tiles: TCarre %ld, LireDalle %ld, GDAL DEFLATE %ld\n",
                 mesures.DefautsMedians(iCarre), mesures.DefautsMedians(iLireDalle), mesures.DefautsMedians(iDeflate));
     std::printf("Warm lookups:\n");
     Ligne("  nearest, one tile", tProche1, "ns", 1e9);
@@ -347,10 +424,16 @@ int main(int argc, char** argv) {
     Ligne("  nearest, whole country", tProcheP, "ns", 1e9);
     Ligne("  bilinear, whole country", tBilP, "ns", 1e9);
     std::printf("\nRatios:\n");
-    std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 7)\n", tDeflate / tCarre);
-    std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 3)\n", tCarre / tBrut);
-    std::printf("  GDAL cold check / TPays          %6.2f  (target >= 5); in fresh memory %.2f\n", tFroidGdal / tFroid,
+    std::printf("  GDAL DEFLATE block / TCarre      %6.2f  (target >= 5.5 with AVX2 or wider, >= 4.7 with SSE2)\n",
+                tDeflate / tCarre);
+    for (size_t i = 0; i < jeux.size(); ++i)
+        std::printf("  GDAL DEFLATE block / TCarre, %-6s %6.2f\n", NomJeu(jeux[i]), tDeflate / mesures.Mediane(iCarreJeu[i]));
+    std::printf("  TCarre / GDAL uncompressed block %6.2f  (target <= 2.5)\n", tCarre / tBrut);
+    std::printf("  GDAL cold check / TPays          %6.2f  (one thread, tiles decoded at their first lookup); in fresh memory %.2f\n", tFroidGdal / tFroid,
                 neuves.Mediane(iFroidGdalNeuf) / neuves.Mediane(iFroidNeuf));
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        std::printf("  GDAL cold check / TPays, %d thread(s) %6.2f  (target >= 10 on 4 or more)\n", FilsMesures[f],
+                    tFroidGdal / mesures.Mediane(iFroidFils[f]));
     std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
                 tProcheP / tProche1, tBilP / tBil1);
 

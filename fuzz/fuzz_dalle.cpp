@@ -1,6 +1,6 @@
-// Tile files of unknown origin: the decoder must fail cleanly, never read or write out of bounds, and give
-// what the format's rules give when followed one byte at a time; the tile built from the same bytes must
-// hold those values or be a failed tile whose cells name the file.
+// Tile files of unknown origin: the decoder of every instruction set must fail cleanly, never read or write
+// out of bounds, and give what the format's rules give when followed one byte at a time; the tile built from
+// the same bytes must hold those values or be a failed tile whose cells name the file.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -67,14 +67,12 @@ bool Decoder(std::span<const uint8_t> octets, Grille grille) {
         return false;
     }
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
-    static std::vector<uint16_t> reference(CoteGrilleFichier * CoteGrilleFichier);
+// The checks of one input with the decoder of the instruction set in use.
+void Verifier(const uint8_t* donnees, size_t taille, const std::vector<uint16_t>& reference, bool valide) {
     static std::array<uint16_t, CoteGrilleFichier * CoteGrilleFichier> grille;
     static std::array<uint16_t, CoteCarre * CoteCarre> carre;
     const std::span<const uint8_t> octets(donnees, taille);
-    const bool valide = DecoderPasAPas(donnees, taille, reference);
     // Into both destinations: the whole grid, and the values that a tile keeps.
     if (Decoder(octets, GrilleFichier(grille)) != valide || Decoder(octets, ValeursCarre(carre)) != valide) std::abort();
 
@@ -96,12 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         }
     }
 
-    if (!valide) return 0;
+    if (!valide) return;
     for (int j = 0; j < CoteGrilleFichier; ++j)
         for (int i = 0; i < CoteGrilleFichier; ++i) {
             const uint16_t attendu = reference[size_t(j) * CoteGrilleFichier + i];
             if (grille[size_t(j) * CoteGrilleFichier + i] != attendu) std::abort();
             if (i < CoteCarre && j < CoteCarre && carre[size_t(j) * CoteCarre + i] != attendu) std::abort();
         }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+    static std::vector<uint16_t> reference(CoteGrilleFichier * CoteGrilleFichier);
+    static const std::vector<JeuInstructions> jeux = JeuxDisponibles();
+    const bool valide = DecoderPasAPas(donnees, taille, reference);
+    // Every instruction set the processor has, in turn.
+    for (JeuInstructions jeu : jeux) {
+        ChoisirJeu(jeu);
+        Verifier(donnees, taille, reference, valide);
+    }
     return 0;
 }

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "runtime/entiers.h"
@@ -12,6 +15,7 @@
 #include "runtime/nombres.h"
 #include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
+#include "terrain/decodage_parallele.h"
 #include "terrain/nom_dalle.h"
 #include "terrain/terrain_model.h"
 
@@ -194,6 +198,58 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     return resultat;
 }
 
+// Decodes on worker threads, before the rows are checked one by one, the tiles that the rows' points fall in,
+// as the check would find them. The points are converted once: the rows' check then takes each converted
+// point, or the conversion's failure, from here.
+void DecoderDallesDesLignes(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte) {
+    if (!contexte.Pays || contexte.FilsDecodage < 0) return;
+    std::vector<int32_t> indices;
+    const std::function<void(double&, double&)> convertir = contexte.Convertir;
+    struct Conversion {
+        double X, Y;
+        std::exception_ptr echec;
+    };
+    auto cle = [](double X, double Y) {
+        uint64_t x, y;
+        std::memcpy(&x, &X, sizeof x);
+        std::memcpy(&y, &Y, sizeof y);
+        return std::pair(x, y);
+    };
+    auto conversions = std::make_shared<std::map<std::pair<uint64_t, uint64_t>, Conversion>>();
+    for (const TLigneCavite& ligne : lignes) {
+        try {
+            double X = LireReelFrancais(ligne.X), Y = LireReelFrancais(ligne.Y);
+            if (convertir) {
+                Conversion& conversion = (*conversions)[cle(X, Y)];
+                try {
+                    convertir(X, Y);
+                    conversion = {X, Y, nullptr};
+                } catch (...) {
+                    conversion.echec = std::current_exception();
+                    continue;
+                }
+            }
+            TPointModele point;
+            point.X = X - contexte.DecalageX;
+            point.Y = Y - contexte.DecalageY;
+            if (contexte.Pays->HorsPays(point.X, point.Y)) continue;
+            contexte.Pays->VersGrille(point.X, point.Y, point.GX, point.GY);
+            AjouterDallesDuPoint(*contexte.Pays, contexte.ModeAltitude, point.GX, point.GY, indices);
+        } catch (const std::exception&) {
+            // A row that can't be read here is checked, and fails, on its own.
+        }
+    }
+    if (convertir)
+        contexte.Convertir = [convertir, conversions, cle](double& X, double& Y) {
+            const auto trouvee = conversions->find(cle(X, Y));
+            if (trouvee == conversions->end()) return convertir(X, Y);
+            if (trouvee->second.echec) std::rethrow_exception(trouvee->second.echec);
+            X = trouvee->second.X;
+            Y = trouvee->second.Y;
+        };
+    DecoderDalles(*contexte.Pays, indices, contexte.FilsDecodage);
+}
+
 }  // namespace
 
 bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point) {
@@ -212,9 +268,11 @@ std::optional<std::string> DalleAbsenteAuPoint(const TPays& pays, int32_t mode, 
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte) {
     std::vector<TResultatCavite> resultats;
     resultats.reserve(lignes.size());
+    TContexteRecherche prepare = contexte;
+    DecoderDallesDesLignes(lignes, prepare);
     for (const TLigneCavite& ligne : lignes) {
         try {
-            resultats.push_back(VerifierCavite(ligne, contexte));
+            resultats.push_back(VerifierCavite(ligne, prepare));
         } catch (const std::exception& erreur) {
             // Whatever else fails (memory) leaves the row without a value, as every failure of a row does.
             TResultatCavite echec;

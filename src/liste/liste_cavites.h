@@ -29,6 +29,9 @@ struct TContexteRecherche {
         std::function<bool(double& X, double& Y)> VersModele;
     };
     std::vector<TAutreSysteme> AutresSystemes;
+    // The worker threads that decode the tiles of a list's points before its rows are checked: 0 for as many
+    // as FilsDecodage() gives, -1 for none (each tile then decoded at its first lookup, as a point query does).
+    int FilsDecodage = 0;
 };
 
 // A point on its way to the terrain: in the model's system after the offsets, then in grid coordinates.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "terrain/dimensions.h"
 
@@ -42,3 +43,15 @@ int DecompresserLigne(const uint8_t* Paquets, uint8_t* Octets, int L);
 // Raises the assertion failure when D is below 2 or above 65001, when a 0x80 item lacks its two bytes
 // within D, or at a 259th value.
 int DecoderEcarts(const uint8_t* Octets, uint16_t* Valeurs, int D);
+
+// The instruction sets the decoder is built for; AVX2 is used when the processor has it, SSE2 otherwise.
+enum class JeuInstructions { SSE2, AVX2, AVX512 };
+// "sse2", "avx2", "avx512": the names the environment variable CALCULATRICE_JEU_INSTRUCTIONS takes to make
+// the decoder use that set from the start, when the processor has it.
+const char* NomJeu(JeuInstructions Jeu);
+// The sets this build and this processor can run, narrowest first; SSE2 is always there.
+std::vector<JeuInstructions> JeuxDisponibles();
+JeuInstructions JeuEnCours();
+// Makes every later decode use the set (tests, benchmarks); false, and nothing changed, when it isn't
+// available. Not to be called while tiles are being decoded.
+bool ChoisirJeu(JeuInstructions Jeu);

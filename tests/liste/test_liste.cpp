@@ -2,16 +2,22 @@
 // reason, the texts that explain them and the summary of the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dossier_temporaire.h"
 #include "liste/liste_cavites.h"
 #include "liste/tampon_import.h"
+#include "platform/fichiers.h"
 #include "runtime/erreurs.h"
 #include "terrain/terrain_model.h"
 #include "dalle/ecriture_dalle.h"
+#include "pays_essai.h"
 
 namespace {
 using L = TLigneCavite;
@@ -232,7 +238,133 @@ std::string Ins(std::string texte) {
     for (size_t p = texte.find('~'); p != std::string::npos; p = texte.find('~', p)) texte.replace(p, 1, "\xC2\xA0");
     return texte;
 }
+
+// Everything the check gives a row, in one text, so that two checks compare row by row and message by message.
+std::string Tout(const TResultatCavite& r) {
+    std::ostringstream texte;
+    texte.precision(17);
+    texte << r.Nom << '|' << static_cast<int>(r.Statut) << '|' << r.Erreur << '|' << r.ValeurErreur << '|' << r.Altitude
+          << '|' << r.PointConnu << '|' << r.XModele << '|' << r.YModele << '|' << r.Dalle << '|' << r.PartielAbsente
+          << '|' << r.ModeAltitude << '|' << r.Detail << '|' << r.Champ << '|' << r.InversionXY << '|'
+          << r.ErreurInversee << '|' << r.ZArrondi << '|' << r.Z << '|' << r.GuillemetNonFerme << '|';
+    for (const TResultatCavite::TCorrection& c : r.Corrections) texte << c.Sorte << ':' << c.Erreur << ':' << c.Systeme << ';';
+    texte << '|' << Explication(r);
+    return texte.str();
+}
+
+std::vector<std::string> Tout(const std::vector<TResultatCavite>& resultats) {
+    std::vector<std::string> textes;
+    for (const TResultatCavite& r : resultats) textes.push_back(Tout(r));
+    return textes;
+}
 }  // namespace
+
+// The tiles decoded on worker threads before the rows are checked give every row what decoding each tile at
+// its first lookup gives: on a country of 6 x 3 tiles with files, absent tiles, a file that isn't a tile,
+// one cut short, and one that vanishes between the scan and the check, in both modes, with and without a
+// conversion that fails for some points.
+TEST(VerificationParallele, CommeLaVerificationSurUnSeulFil) {
+    DossierTemporaire dossier;
+    DescriptionPays description;
+    description.XMin = 100000;
+    description.YMin = 200000;
+    description.XMax = 100000 + (6 * 256 - 1) * 50;
+    description.YMax = 200000 + (3 * 256 - 1) * 50;
+    description.Pas = 50;
+    description.PrefixeDalles = "T";
+    const std::string fichierPays = EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), description,
+                                                        [](int c, int r) { return GrilleRelief(uint32_t(c * 7 + r)); });
+    for (int c : {1, 4}) std::filesystem::remove(dossier / NomDalle("T", c, 1));
+    dossier.Ecrire(NomDalle("T", 2, 0), "pas une dalle");
+    std::filesystem::resize_file(dossier / NomDalle("T", 3, 2), 30000);
+    const std::string disparue = dossier / NomDalle("T", 5, 0);
+    const std::vector<uint8_t> octetsDisparue = LireFichier(disparue);
+
+    std::mt19937 hasard(2027);
+    std::uniform_real_distribution<double> x(99000, 100000 + 6 * 256 * 50 + 1000), y(199000, 200000 + 3 * 256 * 50 + 1000);
+    std::vector<TLigneCavite> lignes;
+    for (int i = 0; i < 1500; ++i)
+        lignes.push_back({"G" + std::to_string(i), std::to_string(x(hasard)), std::to_string(y(hasard)),
+                          std::to_string(int(hasard() % 1500))});
+    lignes.push_back({"illisible", "12a", "200000", "0"});
+    lignes.push_back({"vide", "", "", ""});
+    lignes.push_back({"inversé", "200500", "100500", "0"});
+    lignes.push_back({"à la française", "100\u00A0500,5", " 200 500 ", "12,5"});
+
+    auto verifier = [&](int fils, int mode, bool convertir) {
+        // A new country each time, scanned while the vanishing file is there, checked once it is gone.
+        EcrireFichier(disparue, octetsDisparue);
+        TPays pays(fichierPays);
+        pays.DossierDalles = dossier.Chemin().string();
+        pays.ChercherDalles();
+        std::filesystem::remove(disparue);
+        TContexteRecherche contexte;
+        contexte.Pays = &pays;
+        contexte.ModeAltitude = mode;
+        contexte.FilsDecodage = fils;
+        contexte.DecalageY = 25;
+        if (convertir)
+            contexte.Convertir = [](double& X, double& Y) {
+                if (static_cast<int64_t>(X) % 7 == 0) throw Erreur("Conversion de coordonnées impossible");
+                X -= 30;
+                Y += 10;
+            };
+        return Tout(VerifierListe(lignes, contexte));
+    };
+    // The fixture gives rows of every kind: values, absent tiles, each unreadable tile, failed conversions.
+    const std::vector<std::string> sortes = verifier(-1, 2, true);
+    for (const std::string& attendue :
+         {std::string("Altitude du modèle"), std::string("Dalle absente"), std::string("Échec de la conversion"),
+          std::string("En dehors du pays"), "illisible : " + (dossier / NomDalle("T", 2, 0)),
+          "illisible : " + (dossier / NomDalle("T", 3, 2)), "illisible : " + disparue})
+        EXPECT_TRUE(std::any_of(sortes.begin(), sortes.end(),
+                                [&](const std::string& r) { return r.find(attendue) != std::string::npos; }))
+            << attendue;
+    for (int mode : {1, 2})
+        for (bool convertir : {false, true}) {
+            const std::vector<std::string> attendu = verifier(-1, mode, convertir);
+            for (int fils : {0, 1, 2, 8}) {
+                const std::vector<std::string> resultats = verifier(fils, mode, convertir);
+                ASSERT_EQ(resultats.size(), attendu.size());
+                for (size_t k = 0; k < attendu.size(); ++k)
+                    ASSERT_EQ(resultats[k], attendu[k]) << "mode " << mode << ", conversion " << convertir << ", "
+                                                        << fils << " fils, ligne " << k;
+            }
+        }
+}
+
+// A country of 32000 tile entries with a point in each: a few tiles have files, one of them damaged.
+TEST(VerificationParallele, TrenteDeuxMilleDalles) {
+    DossierTemporaire dossier;
+    DescriptionPays description;
+    description.XMin = 0;
+    description.YMin = 0;
+    description.XMax = (160 * 256 - 1) * 10;
+    description.YMax = (200 * 256 - 1) * 10;
+    description.Pas = 10;
+    description.PrefixeDalles = "T";
+    EcrireFichier(dossier / "t.ctp", EncoderFichierPays(description));
+    const Grille relief = GrilleRelief(5);
+    for (int c : {0, 1, 159})
+        EcrireFichier(dossier / NomDalle("T", c, 0), EncoderDalle(GrilleDalle(relief.data(), relief.size())));
+    dossier.Ecrire(NomDalle("T", 2, 0), "pas une dalle");
+    std::vector<TLigneCavite> lignes;
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 160; ++c)
+            lignes.push_back({"G", std::to_string(c * 2560 + 1285), std::to_string(r * 2560 + 1275), "100"});
+    auto verifier = [&](int fils) {
+        TPays pays(dossier / "t.ctp");
+        pays.DossierDalles = dossier.Chemin().string();
+        pays.ChercherDalles();
+        TContexteRecherche contexte;
+        contexte.Pays = &pays;
+        contexte.FilsDecodage = fils;
+        return Tout(VerifierListe(lignes, contexte));
+    };
+    const std::vector<std::string> attendu = verifier(-1);
+    EXPECT_EQ(verifier(0), attendu);
+    EXPECT_EQ(attendu.size(), 32000u);
+}
 
 TEST(Resume, ComptesMedianeEtDecalage) {
     auto valeur = [](int32_t e) {

@@ -1,8 +1,12 @@
 // Tile file reading and its two decoders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "donnees_terrain.h"
@@ -274,4 +278,160 @@ TEST(DecoderEcarts, ValeurAChaquePosition) {
         ASSERT_EQ(DecoderEcarts(octets.data(), valeurs.data(), static_cast<int>(octets.size())), 258) << t;
         ASSERT_EQ(valeurs, attendu) << t;
     }
+}
+
+namespace {
+// The format's rules one byte at a time, without any of the decoder's shortcuts: the 258 x 258 grid, or
+// nothing for a damaged tile.
+std::optional<std::vector<uint16_t>> DecoderPasAPas(const Octets& d) {
+    std::vector<uint16_t> grille;
+    size_t position = 2048;
+    for (int j = 0; j < 258; ++j) {
+        if (d.size() < position + 2) return std::nullopt;
+        const size_t L = size_t{d[position]} << 8 | d[position + 1];
+        position += 2;
+        if (L == 0 || L > 65001 || d.size() - position < L) return std::nullopt;
+        Octets octets;
+        for (size_t p = 0; p < L;) {
+            const unsigned c = d[position + p];
+            const size_t entree = c >= 0x80 ? 2 : c + 2;
+            if (p + entree > L) return std::nullopt;
+            if (c >= 0x80)
+                octets.insert(octets.end(), 257 - c, d[position + p + 1]);
+            else
+                octets.insert(octets.end(), d.begin() + position + p + 1, d.begin() + position + p + entree);
+            p += entree;
+            if (octets.size() > 65001) return std::nullopt;
+        }
+        position += L;
+        if (octets.size() < 2) return std::nullopt;
+        uint16_t v = static_cast<uint16_t>(octets[0] << 8 | octets[1]);
+        std::vector<uint16_t> ligne = {v};
+        for (size_t q = 2; q < octets.size();) {
+            if (ligne.size() == 258) return std::nullopt;
+            if (octets[q] == 0x80) {
+                if (q + 3 > octets.size()) return std::nullopt;
+                v = static_cast<uint16_t>(octets[q + 1] << 8 | octets[q + 2]);
+                q += 3;
+            } else {
+                v = static_cast<uint16_t>(v + static_cast<int8_t>(octets[q++]));
+            }
+            ligne.push_back(v);
+        }
+        if (ligne.size() != 258) return std::nullopt;
+        grille.insert(grille.end(), ligne.begin(), ligne.end());
+    }
+    return grille;
+}
+
+// A tile file whose rows mix every packet size: literals of 1 to 128 bytes and repetitions of 2 to 129,
+// differences of both signs, 0x80 items, and rows of very different lengths.
+Octets DalleMelangee(std::mt19937& hasard) {
+    auto tirage = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(hasard); };
+    std::vector<Octets> lignes;
+    for (int j = 0; j < 258; ++j) {
+        Octets ecarts = {static_cast<uint8_t>(tirage(0, 255)), static_cast<uint8_t>(tirage(0, 255))};
+        const int style = tirage(0, 3);
+        for (int n = 1; n < 258;) {
+            const int sorte = tirage(0, 9);
+            if (sorte == 0) {
+                ecarts.insert(ecarts.end(), {0x80, static_cast<uint8_t>(tirage(0, 255)), static_cast<uint8_t>(tirage(0, 255))});
+                ++n;
+            } else if (sorte <= style * 3) {
+                // A stretch of equal differences, which the packets below make a repetition.
+                const int k = std::min(tirage(2, 140), 258 - n);
+                ecarts.insert(ecarts.end(), k, static_cast<uint8_t>(tirage(-3, 3)));
+                n += k;
+            } else {
+                uint8_t e;
+                do e = static_cast<uint8_t>(tirage(-127, 127)); while (e == 0x80);
+                ecarts.push_back(e);
+                ++n;
+            }
+        }
+        Octets paquets;
+        for (size_t i = 0; i < ecarts.size();) {
+            size_t r = 1;
+            while (i + r < ecarts.size() && r < 129 && ecarts[i + r] == ecarts[i]) ++r;
+            if (r >= 2) {
+                paquets.insert(paquets.end(), {static_cast<uint8_t>(257 - r), ecarts[i]});
+                i += r;
+            } else {
+                const size_t n = std::min<size_t>(tirage(1, 128), ecarts.size() - i);
+                paquets.push_back(static_cast<uint8_t>(n - 1));
+                paquets.insert(paquets.end(), ecarts.begin() + i, ecarts.begin() + i + n);
+                i += n;
+            }
+        }
+        Octets r = {static_cast<uint8_t>(paquets.size() >> 8), static_cast<uint8_t>(paquets.size() & 0xFF)};
+        r.insert(r.end(), paquets.begin(), paquets.end());
+        lignes.push_back(r);
+    }
+    return Fichier(lignes, 0x55);
+}
+}  // namespace
+
+// Every instruction set the processor has, forced in turn, gives the values of the format's rules on tiles
+// of every kind of packet, and the same assertion for the same damaged tiles: bytes changed anywhere, files
+// cut anywhere, each decoded from a buffer of exactly its size.
+TEST(DecoderDalle, ChaqueJeuDInstructionsCommeLesRegles) {
+    // The set in use is put back however the test ends.
+    struct Retour {
+        JeuInstructions jeu = JeuEnCours();
+        ~Retour() { ChoisirJeu(jeu); }
+    } retour;
+    std::mt19937 hasard(27);
+    std::vector<Octets> fichiers;
+    for (int k = 0; k < 6; ++k) {
+        const Octets f = DalleMelangee(hasard);
+        fichiers.push_back(f);
+        for (int m = 0; m < 40; ++m) {
+            Octets abime = f;
+            const size_t n = std::uniform_int_distribution<size_t>(1, 3)(hasard);
+            for (size_t i = 0; i < n; ++i)
+                abime[std::uniform_int_distribution<size_t>(2048, f.size() - 1)(hasard)] =
+                    static_cast<uint8_t>(hasard());
+            fichiers.push_back(abime);
+            fichiers.push_back(Octets(f.begin(), f.begin() + std::uniform_int_distribution<size_t>(0, f.size() - 1)(hasard)));
+        }
+    }
+    size_t valides = 0;
+    for (JeuInstructions jeu : JeuxDisponibles()) {
+        ASSERT_TRUE(ChoisirJeu(jeu));
+        for (size_t i = 0; i < fichiers.size(); ++i) {
+            const std::optional<std::vector<uint16_t>> attendu = DecoderPasAPas(fichiers[i]);
+            valides += attendu.has_value();
+            std::vector<uint16_t> grille(258 * 258), carre(256 * 256);
+            const std::string erreur = TexteErreur([&] { DecoderDalle(fichiers[i], GrilleFichier(grille.data(), grille.size())); });
+            const std::string erreurCarre = TexteErreur([&] { DecoderDalle(fichiers[i], ValeursCarre(carre.data(), carre.size())); });
+            if (!attendu) {
+                EXPECT_EQ(erreur, TexteLigneEndommagee) << NomJeu(jeu) << ", fichier " << i;
+                EXPECT_EQ(erreurCarre, TexteLigneEndommagee) << NomJeu(jeu) << ", fichier " << i;
+                continue;
+            }
+            ASSERT_EQ(erreur, "(aucune erreur)") << NomJeu(jeu) << ", fichier " << i;
+            ASSERT_EQ(erreurCarre, "(aucune erreur)") << NomJeu(jeu) << ", fichier " << i;
+            ASSERT_EQ(grille, *attendu) << NomJeu(jeu) << ", fichier " << i;
+            for (int j = 0; j < 256; ++j)
+                ASSERT_TRUE(std::equal(carre.begin() + j * 256, carre.begin() + j * 256 + 256, attendu->begin() + j * 258))
+                    << NomJeu(jeu) << ", fichier " << i << ", ligne " << j;
+        }
+    }
+    // The fixture holds both kinds of tiles for each set.
+    EXPECT_GE(valides, 6 * JeuxDisponibles().size());
+    EXPECT_LT(valides, fichiers.size() * JeuxDisponibles().size());
+}
+
+// The environment variable chooses the set when the processor has it; otherwise AVX2 when there, or SSE2.
+TEST(JeuInstructions, VariableDEnvironnement) {
+    const std::vector<JeuInstructions> jeux = JeuxDisponibles();
+    ASSERT_FALSE(jeux.empty());
+    EXPECT_EQ(jeux.front(), JeuInstructions::SSE2);
+    const char* nom = std::getenv("CALCULATRICE_JEU_INSTRUCTIONS");
+    JeuInstructions attendu = JeuInstructions::SSE2;
+    for (JeuInstructions jeu : jeux)
+        if (jeu == JeuInstructions::AVX2) attendu = jeu;
+    for (JeuInstructions jeu : jeux)
+        if (nom && std::string(nom) == NomJeu(jeu)) attendu = jeu;
+    EXPECT_EQ(NomJeu(JeuEnCours()), std::string(NomJeu(attendu)));
 }

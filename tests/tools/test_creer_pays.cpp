@@ -15,6 +15,8 @@
 
 #include <sys/wait.h>
 
+#include <cpl_conv.h>
+
 #include "creer_pays/creation.h"
 #include "creer_pays/progression.h"
 #include "dalle/ecriture_dalle.h"
@@ -266,6 +268,44 @@ TEST(PaysLarge, LesRangsSupplementairesSontLesPremiersDesVoisinsEntreFenetres) {
     ASSERT_GT(bilan.Grille.NbLignes, 1);
     VerifierRangsSupplementaires(dossier / "pays", "L", bilan.Grille, bilan.DallesEcrites);
     EXPECT_GT(bilan.DallesEcrites, 2 * 17);
+}
+
+// The warper's worker threads change nothing: the country made on one thread and on eight is the same, byte
+// for byte, file by file, with each resampling and each precision.
+TEST(Fils, MemePaysOctetPourOctet) {
+    DossierTemporaire dossier;
+    EcrireSource(SourceLambert(), dossier / "lambert.tif");
+    EcrireSource(SourceFine(), dossier / "fine.tif");
+    const struct {
+        const char* source;
+        std::vector<std::string> options;
+    } cas[] = {
+        {"lambert.tif", {}},
+        {"lambert.tif", {"--precision", "rapide"}},
+        {"fine.tif", {"--reechantillonnage", "moyenne"}},
+    };
+    auto fichiers = [](const fs::path& dossier) {
+        std::map<std::string, std::string> contenus;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(dossier)) {
+            std::ifstream flux(e.path(), std::ios::binary);
+            contenus[fs::relative(e.path(), dossier).string()] = {std::istreambuf_iterator<char>(flux), {}};
+        }
+        return contenus;
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.source);
+        std::map<std::string, std::string> pays[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string destination = dossier / ("pays" + std::to_string(i));
+            CPLSetConfigOption("GDAL_NUM_THREADS", i == 0 ? "1" : "8");
+            CreerPays(Options(dossier / c.source, destination, 50, "T", c.options));
+            pays[i] = fichiers(destination);
+            fs::remove_all(destination);
+        }
+        CPLSetConfigOption("GDAL_NUM_THREADS", nullptr);
+        EXPECT_GT(pays[0].size(), 2u);
+        EXPECT_TRUE(pays[0] == pays[1]);
+    }
 }
 
 TEST_F(PaysLambert, ValeursArrondiesEtBornees) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <cpl_conv.h>
@@ -350,6 +351,10 @@ std::vector<double> SourceAltitudes::Echantillonner(const GrillePays& g, int i0,
                                           "-et", seuil.c_str(), "-wo", "INIT_DEST=NO_DATA", "-q",
                                           "-s_srs", wktSource_.c_str()};
     if (!moyenne) arguments.insert(arguments.end(), {"-wo", "XSCALE=1", "-wo", "YSCALE=1"});
+    // The warper's worker threads: every core unless GDAL's own GDAL_NUM_THREADS says otherwise. Each thread
+    // computes whole rows of the window, so the values are the same whatever their number.
+    const std::string fils = std::string("NUM_THREADS=") + CPLGetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
+    arguments.insert(arguments.end(), {"-wo", fils.c_str()});
     arguments.push_back(nullptr);
     std::unique_ptr<GDALWarpAppOptions, LibererOptionsWarp> options(
         GDALWarpAppOptionsNew(const_cast<char**>(arguments.data()), nullptr));
