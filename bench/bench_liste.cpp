@@ -245,6 +245,25 @@ void BM_RegistreFichier(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistreFichier)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A click on the error's title with the 10 000-cave CSV register above checked: the sort and the grid's
+// cells written again in the new order.
+void BM_TriRegistre(benchmark::State& state) {
+    const QString source = Racine().filePath(QStringLiteral("registre10000.csv"));
+    if (!QFileInfo::exists(PaysDemo()) || !QFileInfo::exists(source)) {
+        state.SkipWithError("run BM_RegistreFichier/0 first, with the demo country");
+        return;
+    }
+    InteractionTest ui;
+    TForm1 form(ui);
+    Charger(form, ui, PaysDemo());
+    ui.ReponsesFichier.push_back(source);
+    ui.ReponsesDialogue.push_back(InteractionTest::Cliquer("OKBtn"));
+    form.OuvrirListe1->trigger();
+    for (auto _ : state) form.TrierPar(4);
+    if (form.OrdreAffiche().size() != 10000) state.SkipWithError("the register was not read whole");
+}
+BENCHMARK(BM_TriRegistre)->Unit(benchmark::kMillisecond);
+
 // The geoid's height asked once for a list: PROJ's context, pipeline and grid file, then one point.
 void BM_HauteurGeoide(benchmark::State& state) {
     const std::string definition =
