@@ -291,6 +291,9 @@ void TForm1::FormCreate() {
     Liste_Cavite->DefinirCellule(3, 0, QStringLiteral("Z /m"));
     Liste_Cavite->DefinirCellule(4, 0, QStringLiteral("Erreur /m"));
     Liste_Cavite->DefinirCellule(5, 0, QStringLiteral("Alt. modèle"));
+    // The new column as wide as its title; the five others keep their widths.
+    Liste_Cavite->setColumnWidth(5, std::max(Liste_Cavite->columnWidth(5),
+                                             Liste_Cavite->fontMetrics().horizontalAdvance(QStringLiteral("Alt. modèle")) + 8));
     // Every conversion between numbers and text goes through runtime/nombres.h, which always uses the
     // full stop whatever the locale, so there is no process-wide separator to set.
     SystemeModele.NumSysteme = -1;
@@ -919,7 +922,8 @@ bool TForm1::ChoisirColonnes(TTableauListe tableau, const QString& source) {
     choixListe_ = dialogue.Choix();
     if (!tableau.Titres.empty()) choixMemorises_[tableau.Titres] = choixListe_;
     tableauListe_ = std::move(tableau);
-    ligneTitres_ = !tableauListe_.Titres.empty();
+    // The titles named the columns in the dialog: the summary has no title line to mention.
+    ligneTitres_ = false;
     return true;
 }
 
