@@ -142,6 +142,8 @@ void TForm1::CreerMenu() {
     EnregistrerListe1 =
         nommer(Fichier1->addAction(QStringLiteral("&Enregistrer les résultats ...")), "EnregistrerListe1");
     EnregistrerListe1->setShortcut(QKeySequence::Save);
+    EnregistrerAffiche1 = nommer(Fichier1->addAction(QStringLiteral("Enregistrer les résultats dans l'ordre &affiché ...")),
+                                 "EnregistrerAffiche1");
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
@@ -199,6 +201,7 @@ void TForm1::CreerMenu() {
         apresListe();
     });
     connect(EnregistrerListe1, &QAction::triggered, this, [this] { Gerer([this] { EnregistrerListe1Click(); }); });
+    connect(EnregistrerAffiche1, &QAction::triggered, this, [this] { Gerer([this] { EnregistrerListe1Click(true); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
     connect(Modle1, &QAction::triggered, this, [this] { Gerer([this] { Modle1Click(Modle1); }); });
@@ -952,7 +955,7 @@ void TForm1::OuvrirListe1Click() {
     ChargerTableau();
 }
 
-void TForm1::EnregistrerListe1Click() {
+void TForm1::EnregistrerListe1Click(bool dansOrdreAffiche) {
     if (LignesListe.empty()) {
         interaction_.Message(QStringLiteral("Aucune liste à enregistrer : ouvrez ou importez d'abord une liste."));
         return;
@@ -965,7 +968,15 @@ void TForm1::EnregistrerListe1Click() {
         this, QStringLiteral("Enregistrer les résultats"), depart,
         QStringLiteral("Tableur CSV (*.csv);;Tableur ODS (*.ods);;Tableur XLSX (*.xlsx);;GPS (*.gpx)"));
     if (!fichier) return;
-    const std::vector<std::vector<std::string>> lignes = LignesExport(tableauListe_, ResultatsListe, &resumeListe_);
+    std::vector<size_t> ordre;
+    if (dansOrdreAffiche)
+        for (size_t p = 0; p < ordre_.size(); ++p)
+            if (!Liste_Cavite->isRowHidden(static_cast<int>(p) + 1)) ordre.push_back(ordre_[p]);
+    if (dansOrdreAffiche && ordre.empty()) {
+        interaction_.Message(QStringLiteral("Aucune ligne affichée à enregistrer."));
+        return;
+    }
+    const std::vector<std::vector<std::string>> lignes = LignesExport(tableauListe_, ResultatsListe, &resumeListe_, ordre);
     // For a GPS: each cave's place in WGS 84, from the file's own degrees or from the model's point.
     TConversionWgs84 wgs84;
     try {
@@ -973,7 +984,9 @@ void TForm1::EnregistrerListe1Click() {
     } catch (const std::exception&) {
         // No country definition: only rows already in degrees get a place.
     }
-    const PositionExport position = [this, wgs84](size_t i, double& longitude, double& latitude) {
+    const PositionExport position = [this, wgs84, ordre](size_t ligne, double& longitude, double& latitude) {
+        // The export's row ligne is that source row.
+        const size_t i = ordre.empty() ? ligne : ligne < ordre.size() ? ordre[ligne] : LignesListe.size();
         if (i >= LignesListe.size()) return false;
         try {
             if (tableauListe_.DegresWgs84) {

@@ -81,6 +81,7 @@ public:
     QAction* NouvelleListe1;
     QAction* OuvrirListe1;
     QAction* EnregistrerListe1;
+    QAction* EnregistrerAffiche1;
     QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
@@ -131,8 +132,9 @@ public:
     void Carte1Click();
     // "Ouvrir une liste ...": a register file, its columns chosen in "Colonnes de la liste", then checked.
     void OuvrirListe1Click();
-    // "Enregistrer les résultats ...": the list with its results, in the format of the file's extension.
-    void EnregistrerListe1Click();
+    // "Enregistrer les résultats ...": the list with its results, in the format of the file's extension, in
+    // the source's order; dansOrdreAffiche ("... dans l'ordre affiché ..."): the rows shown, in the grid's order.
+    void EnregistrerListe1Click(bool dansOrdreAffiche = false);
     // "Nouvelle liste": the grid empty again, as at start.
     void NouvelleListe1Click();
     // Sorts the grid by that column (the error by its magnitude, the rows without a value last); the same

@@ -199,6 +199,14 @@ TEST_F(TestRegistre, TriFiltreEtRecherche) {
     form->Liste_Cavite->selectAll();
     form->Liste_Cavite->CopierSelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 3);
+    // Saved in the order shown: the rows shown only, as the grid lists them.
+    const QString affiche = Chemin("affiche.csv");
+    ui.ReponsesEnregistrement.push_back(affiche);
+    form->EnregistrerAffiche1->trigger();
+    const TTableauListe relu = LireFichierListe(affiche.toStdString());
+    ASSERT_EQ(relu.Lignes.size(), 2u);
+    EXPECT_EQ(relu.Lignes[0][0], "B");
+    EXPECT_EQ(relu.Lignes[1][0], "C");
     form->SeulementErreurs1->trigger();
     EXPECT_EQ(noms().size(), 5);
 
