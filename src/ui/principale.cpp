@@ -916,15 +916,16 @@ const std::vector<TContexteRecherche::TAutreSysteme>& TForm1::ZonesVoisines() {
 
 // --- Register files ---
 
-bool TForm1::ChoisirColonnes(TTableauListe tableau, const QString& source) {
+bool TForm1::ChoisirColonnes(TTableauListe tableau, const QString& source, const std::vector<std::string>& feuilles,
+                             std::function<TTableauListe(int)> lire) {
     const auto memoire = choixMemorises_.find(tableau.Titres);
     const TChoixColonnes propose =
         !tableau.Titres.empty() && memoire != choixMemorises_.end() ? memoire->second : ProposerColonnes(tableau);
-    TColonnesListe dialogue(tableau, propose, source, this);
+    TColonnesListe dialogue(tableau, propose, source, this, feuilles, std::move(lire));
     if (interaction_.Executer(dialogue) != QDialog::Accepted) return false;
     choixListe_ = dialogue.Choix();
-    if (!tableau.Titres.empty()) choixMemorises_[tableau.Titres] = choixListe_;
-    tableauListe_ = std::move(tableau);
+    tableauListe_ = dialogue.Tableau();
+    if (!tableauListe_.Titres.empty()) choixMemorises_[tableauListe_.Titres] = choixListe_;
     // The titles named the columns in the dialog: the summary has no title line to mention.
     ligneTitres_ = false;
     return true;
@@ -945,12 +946,21 @@ void TForm1::OuvrirListe1Click() {
         QStringLiteral("Listes de cavités (*.csv *.txt *.ods *.xlsx *.gpx *.kml);;Tous les fichiers (*)"));
     if (!fichier) return;
     LireDecalages();
+    const std::string chemin = VersUtf8(*fichier);
     TTableauListe tableau;
+    std::vector<std::string> feuilles;
     {
         CurseurOccupe sablier;
-        tableau = LireFichierListe(VersUtf8(*fichier));
+        tableau = LireFichierListe(chemin);
+        // A GPS file's caves are its waypoints, whatever its other layers.
+        if (!QFileInfo(*fichier).suffix().endsWith(QStringLiteral("gpx"), Qt::CaseInsensitive))
+            feuilles = FeuillesFichierListe(chemin);
     }
-    if (!ChoisirColonnes(std::move(tableau), QFileInfo(*fichier).fileName())) return;
+    auto lire = [chemin](int k) {
+        CurseurOccupe sablier;
+        return LireFichierListe(chemin, k);
+    };
+    if (!ChoisirColonnes(std::move(tableau), QFileInfo(*fichier).fileName(), feuilles, lire)) return;
     fichierListe_ = *fichier;
     ChargerTableau();
 }

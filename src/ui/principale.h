@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -180,7 +181,9 @@ private:
     void AppliquerFiltre();
     // Asks for the register's columns in "Colonnes de la liste", proposing the choice made last for the
     // same titles; false when the user cancels. Then the rows are read from the chosen columns.
-    bool ChoisirColonnes(TTableauListe tableau, const QString& source);
+    // feuilles and lire: a file's sheets, and how to read another of them.
+    bool ChoisirColonnes(TTableauListe tableau, const QString& source, const std::vector<std::string>& feuilles = {},
+                         std::function<TTableauListe(int)> lire = {});
     // The new list's rows into the grid, then checked.
     void ChargerTableau();
     // The other NTF Lambert zones as conversions into the country's projection, for the list's diagnosis.

@@ -223,3 +223,30 @@ TEST_F(TestRegistre, TriFiltreEtRecherche) {
     chercher("Z");
     EXPECT_EQ(ui.Messages.last(), "Aucune cavité affichée ne s'appelle « Z ».");
 }
+
+TEST_F(TestRegistre, AutreFeuille) {
+    // Two layers: the dialog proposes the first, the user picks the second, whose caves are then read.
+    QFile kml(Chemin("deux.kml"));
+    ASSERT_TRUE(kml.open(QIODevice::WriteOnly));
+    kml.write(R"(<?xml version="1.0" encoding="UTF-8"?><kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+<Folder><name>Vallée</name><Placemark><name>Premier</name><Point><coordinates>6.1,49.6</coordinates></Point></Placemark></Folder>
+<Folder><name>Plateau</name><Placemark><name>Second</name><Point><coordinates>6.2,49.7</coordinates></Point></Placemark>
+<Placemark><name>Troisième</name><Point><coordinates>6.3,49.8</coordinates></Point></Placemark></Folder></Document></kml>)");
+    kml.close();
+    ui.ReponsesFichier.push_back(Chemin("deux.kml"));
+    QStringList feuilles;
+    ui.ReponsesDialogue.push_back(InteractionTest::Puis(
+        [&](QDialog& d) {
+            auto& dialogue = dynamic_cast<TColonnesListe&>(d);
+            ASSERT_NE(dialogue.Feuille, nullptr);
+            for (int k = 0; k < dialogue.Feuille->count(); ++k) feuilles << dialogue.Feuille->itemText(k);
+            dialogue.Feuille->setCurrentIndex(1);
+        },
+        InteractionTest::Cliquer("OKBtn")));
+    form->OuvrirListe1->trigger();
+    ASSERT_TRUE(ui.Rapports.isEmpty()) << ui.Rapports.join('\n').toStdString();
+    EXPECT_EQ(feuilles, (QStringList{"Vallée", "Plateau"}));
+    ASSERT_EQ(form->LignesListe.size(), 2u);
+    EXPECT_EQ(Cellule(0, 1), "Second");
+    EXPECT_EQ(Cellule(0, 2), "Troisième");
+}
