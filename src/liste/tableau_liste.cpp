@@ -227,24 +227,21 @@ TTableauListe LireTexteTableau(std::string_view octets) {
     // "," (which may be a decimal comma).
     TTableauListe meilleur;
     double regularite = -1;
-    size_t champs = 0;
     for (const char separateur : {'\t', ';', ','}) {
         auto lignes = Decoupage(texte, separateur);
         const auto [part, n] = Regularite(lignes);
         if (n < 2) continue;
         if (part > regularite + 1e-9) {
             regularite = part;
-            champs = n;
             meilleur.Lignes = std::move(lignes);
         }
     }
     if (regularite < 0) {
         meilleur.Lignes = Decoupage(texte, '\t');
     } else if (regularite < 0.5 && meilleur.Lignes.size() > 2) {
-        throw std::runtime_error("Les lignes n'ont pas le même séparateur de colonnes (tabulation, « ; » ou "
+        throw std::runtime_error("les lignes n'ont pas le même séparateur de colonnes (tabulation, « ; » ou "
                                  "« , ») : enregistrez la liste avec un seul séparateur");
     }
-    (void)champs;
     SeparerLigneTitres(meilleur);
     return meilleur;
 }

@@ -102,7 +102,7 @@ TEST(FichierListe, MauvaisesEntrees) {
         {sansPoints, "« trace.gpx » : ce fichier GPX ne contient aucun point"},
         {gros, "« gros.csv » : fichier trop gros (200 Mo"},
         {dossier / "absent.csv", "« absent.csv » : fichier introuvable"},
-        {dossier.Ecrire("mêlés.txt", "A;1;2;3\nB\t1\t2\t3\nC,1,2,3\nD 1 2 3\n"), "« mêlés.txt » : Les lignes n'ont pas"},
+        {dossier.Ecrire("mêlés.txt", "A;1;2;3\nB\t1\t2\t3\nC,1,2,3\nD 1 2 3\n"), "« mêlés.txt » : les lignes n'ont pas"},
     };
     for (const auto& c : cas)
         EXPECT_TRUE(Message([&] { LireFichierListe(c.chemin); }).starts_with(c.debut))
