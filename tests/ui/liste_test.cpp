@@ -90,7 +90,8 @@ TEST_F(TestListe, UneListeCourteApresUneLongue) {
         << form->Resume_liste->text().toStdString();
     form->Liste_Cavite->selectAll();
     QTest::keyClick(form->Liste_Cavite, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), A + "450\t50\r\n" + B + "0\t501\r\n" + C + "0\t522\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Nom\tX (m)\tY (m)\tZ /m\tErreur /m\tAlt. modèle\tRemarque\r\n" + A +
+                                                        "450\t50\t500\t\r\n" + B + "0\t501\t501\t\r\n" + C + "0\t522\t522\t\r\n");
 }
 
 TEST_F(TestListe, UneLigneQuiEchoueNeGardePasLAncienneErreur) {
