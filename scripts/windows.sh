@@ -42,12 +42,19 @@ done
 nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
+    # A Wine server that stays up for the whole run: one started by a test program would inherit ctest's pipes,
+    # and ctest would wait for it after that program's end. At most 8 test programs at once under Wine.
+    wineserver -p
+    trap 'wineserver -k 2> /dev/null || true' EXIT
+    essais=$(( jobs < 8 ? jobs : 8 ))
     # On the same display, a first Windows program with a window system, started alone, brings the Wine
     # server and its desktop up and reads the fonts, so that the first test programs, started together
     # right after, find them ready rather than race for them (one of them could then hang at its exit).
     xvfb-run -a bash -c '"$1/wine.sh" "$1/tests/interaction/test_interaction.exe" \
             --gtest_filter=Rapport.PointFinalAjouteApresUnCaractereQuiSuitLePoint > /dev/null &&
-        exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' - "$build" "$jobs"
+        exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' - "$build" "$essais"
+    wineserver -k 2> /dev/null || true
+    trap - EXIT
 fi
 
 # The installer's files, staged by the build's install rules, with the lists of them for the installer.

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
@@ -313,7 +314,8 @@ void TFabriquerPays::DescriptionFinie(int code, QProcess::ExitStatus statut) {
     }
     Sources->clear();
     int rasters = 0;
-    for (const QString& l : sortie.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    // Lines end in CR LF on Windows, where the builder's output is text.
+    for (const QString& l : sortie.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts)) {
         const QStringList champs = l.split(QLatin1Char('\t'));
         if (champs.value(0) == QLatin1String("source") && champs.size() >= 8) {
             // Name, size in points, step and system as GDAL reads them.

@@ -26,7 +26,11 @@ inline void EcrireGrilleAscii(const std::filesystem::path& chemin, double xGauch
         }
         texte += '\n';
     }
-    std::FILE* f = std::fopen(chemin.string().c_str(), "wb");
+#ifdef _WIN32
+    std::FILE* f = _wfopen(chemin.wstring().c_str(), L"wb");  // any name, accents included
+#else
+    std::FILE* f = std::fopen(chemin.c_str(), "wb");
+#endif
     if (!f || std::fwrite(texte.data(), 1, texte.size(), f) != texte.size() || std::fclose(f) != 0)
         throw std::runtime_error("écriture de la grille ASCII");
 }

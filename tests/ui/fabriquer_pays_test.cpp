@@ -14,6 +14,7 @@
 
 #include "fenetre_essai.h"
 #include "grille_ascii.h"
+#include "runtime/chemin_fs.h"
 #include "ui/fabriquer_pays.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 void EcrireSources(const QString& dossier) {
     QDir().mkpath(dossier);
     for (int colonne = 0; colonne < 2; ++colonne)
-        EcrireGrilleAscii((dossier + QStringLiteral("/mnt_%1.asc").arg(colonne)).toStdString(), 700000 + 5000 * colonne,
+        EcrireGrilleAscii(CheminFs((dossier + QStringLiteral("/mnt_%1.asc").arg(colonne)).toStdString()), 700000 + 5000 * colonne,
                           6600000, 25, 200, 200,
                           [](double x, double y) { return 300 + 100 * std::sin(x / 1500) + (y - 6600000) / 100; });
 }

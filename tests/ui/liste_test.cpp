@@ -171,6 +171,8 @@ TEST_F(TestListe, CouleursDesErreurs) {
     for (int ligne = 1; ligne <= 4; ++ligne) grille->DefinirCellule(4, ligne, erreurs[ligne - 1]);
     grille->DefinirCellule(0, 1, "999");  // only column 4 turns red
     grille->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 4), true);
+    // Tall enough that the four rows are whole above the grid's scroll bar, whatever the system's metrics.
+    form->resize(form->width(), 600);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QImage image = grille->grab().toImage();
