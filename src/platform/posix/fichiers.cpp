@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
 void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
     auto echec = [&](int code) {
         LeverErreurEcriture(chemin, code == ENOENT || code == ENOTDIR
-                                        ? DossierIntrouvable
+                                        ? std::string(DossierIntrouvable)
                                         : TexteErreurNommee(ErreursNommees, static_cast<uint32_t>(code)));
     };
     const int descripteur = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

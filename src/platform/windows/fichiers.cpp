@@ -103,7 +103,7 @@ void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets
     auto echec = [&](DWORD code) {
         LeverErreurEcriture(chemin, code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
                                             code == ERROR_DIRECTORY
-                                        ? DossierIntrouvable
+                                        ? std::string(DossierIntrouvable)
                                         : TexteErreurNommee(ErreursNommees, code));
     };
     if (chemin.empty()) echec(ERROR_PATH_NOT_FOUND);
