@@ -16,7 +16,6 @@
 #include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
 #include "terrain/decodage_parallele.h"
-#include "terrain/nom_dalle.h"
 #include "terrain/terrain_model.h"
 
 namespace {
