@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "classeurs/fichier_liste.h"
 #include "coordinates/geoide.h"
 #include "coordinates/projections.h"
 #include "liste/lecture_liste.h"
@@ -208,6 +209,60 @@ void BM_LireRegistre(benchmark::State& state) {
     state.counters["lignes"] = lignes;
 }
 BENCHMARK(BM_LireRegistre)->Unit(benchmark::kMicrosecond);
+
+// A 10 000-cave register file over the demo country, written by code (a commune column, decimal commas,
+// accents): opened through "Ouvrir une liste ..." with its columns confirmed, checked, and saved in the
+// same format. 0: French CSV, 1: ODS.
+void BM_RegistreFichier(benchmark::State& state) {
+    if (!QFileInfo::exists(PaysDemo())) {
+        state.SkipWithError("no demo country: scripts/creer_demo.sh build build/demo");
+        return;
+    }
+    const char* ext = state.range(0) == 0 ? "csv" : "ods";
+    std::vector<std::vector<std::string>> registre = {{"Commune", "Nom", "X", "Y", "Z"}};
+    const char* communes[] = {"Berdorf", "Consdorf", "Mullerthal", "Larochette", "Échternach"};
+    for (int i = 0; i < 10000; ++i) {
+        const int64_t x = 850000 + (i * 7919) % 50000, y = 2505000 + (i * 104729) % 75000;
+        registre.push_back({communes[i % 5], "Grotte n° " + std::to_string(i) + " de l'Été",
+                            std::to_string(x) + "," + std::to_string(i % 10), std::to_string(y), std::to_string(300 + i % 200)});
+    }
+    const QString source = Racine().filePath(QStringLiteral("registre10000.%1").arg(ext));
+    const QString sortie = Racine().filePath(QStringLiteral("resultats10000.%1").arg(ext));
+    EcrireFichierListe(source.toStdString(), registre, 1, 4);
+    InteractionTest ui;
+    TForm1 form(ui);
+    Charger(form, ui, PaysDemo());
+    for (auto _ : state) {
+        ui.ReponsesFichier.push_back(source);
+        ui.ReponsesDialogue.push_back(InteractionTest::Cliquer("OKBtn"));
+        form.OuvrirListe1->trigger();
+        ui.ReponsesEnregistrement.push_back(sortie);
+        form.EnregistrerListe1->trigger();
+    }
+    if (form.LignesListe.size() != 10000 || !ui.Rapports.isEmpty())
+        state.SkipWithError(ui.Rapports.isEmpty() ? "the register was not read whole" : qPrintable(ui.Rapports.last()));
+    state.SetLabel(form.Resume_liste->text().left(60).toStdString());
+}
+BENCHMARK(BM_RegistreFichier)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A click on the error's title with the 10 000-cave CSV register above checked: the sort and the grid's
+// cells written again in the new order.
+void BM_TriRegistre(benchmark::State& state) {
+    const QString source = Racine().filePath(QStringLiteral("registre10000.csv"));
+    if (!QFileInfo::exists(PaysDemo()) || !QFileInfo::exists(source)) {
+        state.SkipWithError("run BM_RegistreFichier/0 first, with the demo country");
+        return;
+    }
+    InteractionTest ui;
+    TForm1 form(ui);
+    Charger(form, ui, PaysDemo());
+    ui.ReponsesFichier.push_back(source);
+    ui.ReponsesDialogue.push_back(InteractionTest::Cliquer("OKBtn"));
+    form.OuvrirListe1->trigger();
+    for (auto _ : state) form.TrierPar(4);
+    if (form.OrdreAffiche().size() != 10000) state.SkipWithError("the register was not read whole");
+}
+BENCHMARK(BM_TriRegistre)->Unit(benchmark::kMillisecond);
 
 // The geoid's height asked once for a list: PROJ's context, pipeline and grid file, then one point.
 void BM_HauteurGeoide(benchmark::State& state) {

@@ -146,5 +146,11 @@ int main(int argc, char** argv) {
     Ecrire(racine / "angles", "longitude.txt", std::string("\x01") + "6°7′54,84″ O");
     Ecrire(racine / "angles", "minutes.txt", std::string("\x02") + "49°36.696'");
     Ecrire(racine / "angles", "packe.txt", std::string("\x00") + "49.6116 N");
+    // Register files (fuzz_tableau.cpp): a French CSV with a BOM and a commune column, Windows-1252 with
+    // tabs, commas with quoted decimal commas and a quoted line break.
+    Ecrire(racine / "tableau", "francais.csv",
+           "\xEF\xBB\xBF" "Commune;Nom;X;Y;Z\r\nBerdorf;Grotte d'Été;874 500,5;2519350;289\r\nConsdorf;Trou;874600;2519400;300 m\r\n");
+    Ecrire(racine / "tableau", "cp1252.txt", "Cavit\xE9" "\tEst\tNord\tAlt\nAven \xAB" " le \xBB" "\t874500\t2519350\t289\n");
+    Ecrire(racine / "tableau", "virgules.csv", "Nom,X,Y,Z\n\"Puits\n\"\"du\"\" Loup\",\"874500,5\",2519350,289\n");
     return 0;
 }

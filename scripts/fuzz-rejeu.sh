@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-commun.sh
 # Runs per target, about ten seconds each on the development machine; a target not listed gets 10000.
-declare -A executions=([fuzz_dalle]=40000 [fuzz_pays]=5000 [fuzz_catalogue]=2000 [fuzz_angles]=200000 [fuzz_liste]=20000
+declare -A executions=([fuzz_dalle]=40000 [fuzz_pays]=5000 [fuzz_catalogue]=2000 [fuzz_angles]=200000 [fuzz_tableau]=100000 [fuzz_liste]=20000
                        [fuzz_convertisseur]=200000)
 # Without address randomisation: libFuzzer learns from compared values, pointers among them, so the same
 # addresses at every run keep the mutations the same.

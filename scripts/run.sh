@@ -10,5 +10,6 @@ if [ ! -f "$demo/LUX.ctp" ]; then
     bash scripts/creer_demo.sh build "$demo"
 fi
 cp data/demo/grottes.txt "$demo/grottes.txt"
+cp data/demo/registre.csv "$demo/registre.csv"
 cd "$demo"
 exec "$OLDPWD/build/src/ui/calculatrice"

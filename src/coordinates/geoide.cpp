@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -54,9 +55,12 @@ std::optional<double> HauteurGeoide(std::string_view definition, double X, doubl
     if (!contexte) return std::nullopt;
     proj_log_level(contexte.get(), PJ_LOG_NONE);
 #ifdef DOSSIER_GRILLES
-    // On Windows the grid file stands beside the conversion library's own data.
-    const char* dossiers[] = {DOSSIER_GRILLES};
-    proj_context_set_search_paths(contexte.get(), 1, dossiers);
+    // On Windows the grid file stands beside the conversion library's own data, unless PROJ's own data folder
+    // is named, which is then looked in first.
+    std::vector<const char*> dossiers;
+    if (const char* donnees = std::getenv("PROJ_DATA"); donnees && *donnees) dossiers.push_back(donnees);
+    dossiers.push_back(DOSSIER_GRILLES);
+    proj_context_set_search_paths(contexte.get(), static_cast<int>(dossiers.size()), dossiers.data());
 #endif
     std::unique_ptr<PJ, LibererPj> operation(proj_create(contexte.get(), pipeline.c_str()));
     if (!operation) return std::nullopt;

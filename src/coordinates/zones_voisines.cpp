@@ -94,3 +94,49 @@ std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition) {
     }
     return zones;
 }
+
+TConversionWgs84 ConversionWgs84(std::string_view definition) {
+    TConversionWgs84 resultat;
+    TLambert modele;
+    std::string a, b;
+    try {
+        const std::vector<std::string_view> champs = Decouper(definition, ',');
+        if (champs.size() < 12 || !definition.starts_with("!DEM=")) return resultat;
+        const auto c = [&](size_t k) { return champs[champs.size() - 12 + k]; };
+        modele = {Degres(c(6)), Degres(c(7)), Degres(c(8)), Degres(c(9)), TexteVersReel(c(10)), TexteVersReel(c(11))};
+        a = std::string(c(4));
+        b = std::string(c(5));
+        TexteVersReel(a);
+        TexteVersReel(b);
+    } catch (const std::exception&) {
+        return resultat;
+    }
+    std::shared_ptr<PJ_CONTEXT> contexte(proj_context_create(), TConversion::Liberer());
+    if (!contexte) return resultat;
+    proj_log_level(contexte.get(), PJ_LOG_NONE);
+    const std::string ellipsoide = "+a=" + a + " +b=" + b;
+    // NTF's Clarke 1880 ellipsoid: the datum shift from WGS 84 (EPSG:1193).
+    const bool ntf = std::abs(TexteVersReel(a) - 6378249.2) < 0.5;
+    const std::string decalage = ntf ? " +step +proj=cart +ellps=WGS84 +step +inv +proj=helmert +x=-168 +y=-60 +z=320"
+                                       " +step +inv +proj=cart " + ellipsoide
+                                     : std::string();
+    const std::string pipeline = "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad" + decalage +
+                                 " +step " + Proj(modele, ellipsoide);
+    auto conversion = std::make_shared<TConversion>();
+    conversion->Contexte = contexte;
+    conversion->Operation.reset(proj_create(contexte.get(), pipeline.c_str()));
+    if (!conversion->Operation) return resultat;
+    auto sens = [conversion](PJ_DIRECTION direction) {
+        return [conversion, direction](double& X, double& Y) {
+            if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+            PJ_COORD p = proj_trans(conversion->Operation.get(), direction, proj_coord(X, Y, 0, 0));
+            if (!std::isfinite(p.xy.x) || !std::isfinite(p.xy.y) || p.xy.x == HUGE_VAL) return false;
+            X = p.xy.x;
+            Y = p.xy.y;
+            return true;
+        };
+    };
+    resultat.VersModele = sens(PJ_FWD);
+    resultat.VersWgs84 = sens(PJ_INV);
+    return resultat;
+}

@@ -18,3 +18,11 @@ struct TZoneVoisine {
 // zone too when the model is Lambert II étendu (a plain offset of Y, which the list tries on its own).
 // Empty when the definition can't be read or PROJ can't build the conversions.
 std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition);
+
+// WGS 84 decimal degrees (X longitude, Y latitude, as GPS files give them) to the model's projection and
+// back, through PROJ; on the NTF datum the standard three-parameter shift applies. Both empty when the
+// definition can't be read or PROJ can't build them. Each replaces X and Y, false when it can't.
+struct TConversionWgs84 {
+    std::function<bool(double& X, double& Y)> VersModele, VersWgs84;
+};
+TConversionWgs84 ConversionWgs84(std::string_view definition);

@@ -46,7 +46,9 @@ QString Octets(qint64 octets) {
 QString CheminCreerPays() {
     const QString dossier = QCoreApplication::applicationDirPath();
 #ifdef Q_OS_WIN
-    const QStringList candidats = {dossier + QStringLiteral("/creer_pays.exe")};
+    // Beside the program once installed; in a build folder, the builder built beside it.
+    const QStringList candidats = {dossier + QStringLiteral("/creer_pays.exe"),
+                                   dossier + QStringLiteral("/../../tools/creer_pays/creer_pays.exe")};
 #else
     const QStringList candidats = {dossier + QStringLiteral("/creer_pays"),
                                    dossier + QStringLiteral("/../../tools/creer_pays/creer_pays"),

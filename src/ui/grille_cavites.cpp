@@ -89,19 +89,38 @@ void TGrilleCavites::DefinirBulle(int colonne, int ligne, const QString& texte) 
 }
 
 QString TGrilleCavites::TexteSelection() const {
+    constexpr int ColonneErreur = 4;
+    auto cellule = [](QString texte) {
+        if (texte.contains(u'\t') || texte.contains(u'"') || texte.contains(u'\n') || texte.contains(u'\r'))
+            texte = u'"' + texte.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return texte;
+    };
     QString texte;
     for (const QTableWidgetSelectionRange& plage : selectedRanges()) {
+        // Whole rows: the title line first, and the reason of a row on a missing tile at the end.
+        const bool lignesEntieres = plage.leftColumn() == 0 && plage.rightColumn() == columnCount() - 1;
+        auto ligneDe = [&](int ligne) {
+            QStringList cellules;
+            bool absente = false;
+            for (int colonne = plage.leftColumn(); colonne <= plage.rightColumn(); ++colonne) {
+                const QTableWidgetItem* element = item(ligne, colonne);
+                // The error of a tile without a file comes from its altitude 0: not a real error.
+                if (ligne > 0 && colonne == ColonneErreur && element && element->data(RoleDalleAbsente).toBool()) {
+                    absente = true;
+                    cellules << QString();
+                    continue;
+                }
+                cellules << cellule(Cellule(colonne, ligne));
+            }
+            if (lignesEntieres) cellules << (ligne == 0 ? QStringLiteral("Remarque")
+                                             : absente  ? QStringLiteral("dalle absente : altitude 0")
+                                                        : QString());
+            return cellules.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+        };
+        if (lignesEntieres) texte += ligneDe(0);
         for (int ligne = plage.topRow(); ligne <= plage.bottomRow(); ++ligne) {
             if (isRowHidden(ligne)) continue;
-            QStringList cellules;
-            for (int colonne = plage.leftColumn(); colonne <= plage.rightColumn(); ++colonne) {
-                QString cellule = Cellule(colonne, ligne);
-                if (cellule.contains(u'\t') || cellule.contains(u'"') || cellule.contains(u'\n') ||
-                    cellule.contains(u'\r'))
-                    cellule = u'"' + cellule.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-                cellules << cellule;
-            }
-            texte += cellules.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+            texte += ligneDe(ligne);
         }
     }
     return texte;
@@ -184,10 +203,17 @@ bool TGrilleCavites::eventFilter(QObject* objet, QEvent* evenement) {
                 entete_->viewport()->unsetCursor();
             break;
         }
-        case QEvent::MouseButtonRelease:
-            if (colonneTiree_ < 0) break;
-            colonneTiree_ = -1;
-            return true;
+        case QEvent::MouseButtonRelease: {
+            if (colonneTiree_ >= 0) {
+                colonneTiree_ = -1;
+                return true;
+            }
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            const QModelIndex titre = entete_->indexAt(souris->position().toPoint());
+            if (souris->button() == Qt::LeftButton && titre.isValid() && BordColonne(souris->position().toPoint().x()) < 0)
+                emit TitreClique(titre.column());
+            break;
+        }
         case QEvent::MouseButtonDblClick: {
             // A double click on an edge fits the column to its longest text, never below its first width.
             const auto* souris = static_cast<QMouseEvent*>(evenement);

@@ -20,13 +20,19 @@ public:
     void NumeroterLignes();
 
     // The selected cells as tab-separated lines, each ending with CR LF; empty without a selection. A cell
-    // holding a TAB or a double quote is quoted as spreadsheets quote it, so that it pastes back whole.
+    // holding a TAB or a double quote is quoted as spreadsheets quote it, so that it pastes back whole. The
+    // error of a row on a tile without a file is left empty; whole rows come after the title line, with a
+    // last column "Remarque" that gives that row's reason.
     QString TexteSelection() const;
     // Puts TexteSelection on the clipboard (Ctrl+C).
     void CopierSelection();
 
     // Text shown over the cell instead of its own whole text (an explanation); empty: the cell's text.
     void DefinirBulle(int colonne, int ligne, const QString& texte);
+
+signals:
+    // A click on a column's title in the header row, away from its edges.
+    void TitreClique(int colonne);
 
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;

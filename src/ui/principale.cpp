@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -20,8 +21,11 @@
 #include <QVBoxLayout>
 #include <QTableWidgetItem>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
+#include "classeurs/fichier_liste.h"
 #include "coordinates/geoide.h"
 #include "coordinates/zones_voisines.h"
 #include "interaction/interaction.h"
@@ -36,6 +40,7 @@
 #include "ui/a_propos.h"
 #include "ui/aide.h"
 #include "ui/carte.h"
+#include "ui/colonnes_liste.h"
 #include "ui/dessin_cellules.h"
 #include "ui/fabriquer_pays.h"
 #include "ui/grille_cavites.h"
@@ -125,8 +130,29 @@ void TForm1::CreerMenu() {
     Carte1 = nommer(Fichier1->addAction(QStringLiteral("&Carte ...")), "Carte1");
     Carte1->setEnabled(false);
     FabriquerPays1 = nommer(Fichier1->addAction(QStringLiteral("&Fabriquer un pays ...")), "FabriquerPays1");
+    Fichier1->addSeparator();
+    NouvelleListe1 = nommer(Fichier1->addAction(QStringLiteral("&Nouvelle liste")), "NouvelleListe1");
+    OuvrirListe1 = nommer(Fichier1->addAction(QStringLiteral("&Ouvrir une liste ...")), "OuvrirListe1");
+    OuvrirListe1->setShortcut(QKeySequence::Open);
+    EnregistrerListe1 =
+        nommer(Fichier1->addAction(QStringLiteral("&Enregistrer les résultats ...")), "EnregistrerListe1");
+    EnregistrerListe1->setShortcut(QKeySequence::Save);
+    EnregistrerAffiche1 = nommer(Fichier1->addAction(QStringLiteral("Enregistrer les résultats dans l'ordre &affiché ...")),
+                                 "EnregistrerAffiche1");
     N1 = nommer(Fichier1->addSeparator(), "N1");
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
+
+    // "Affichage": the rows the grid shows, and finding a cave in it.
+    Affichage1 = MainMenu1->addMenu(QStringLiteral("&Affichage"));
+    Affichage1->setObjectName(QStringLiteral("Affichage1"));
+    nommer(Affichage1->menuAction(), "Affichage1");
+    SeulementErreurs1 = nommer(Affichage1->addAction(QStringLiteral("&Seulement les erreurs de plus de 100 m")),
+                               "SeulementErreurs1");
+    SeulementErreurs1->setCheckable(true);
+    ChercherCavite1 = nommer(Affichage1->addAction(QStringLiteral("&Chercher une cavité ...")), "ChercherCavite1");
+    ChercherCavite1->setShortcut(QKeySequence::Find);
+    connect(SeulementErreurs1, &QAction::triggered, this, [this] { Gerer([this] { SeulementErreurs1Click(); }); });
+    connect(ChercherCavite1, &QAction::triggered, this, [this] { Gerer([this] { ChercherCavite1Click(); }); });
 
     Coordonnes1 = MainMenu1->addMenu(QStringLiteral("&Coordonnées"));
     Coordonnes1->setObjectName(QStringLiteral("Coordonnes1"));
@@ -156,6 +182,21 @@ void TForm1::CreerMenu() {
     connect(Pays1, &QAction::triggered, this, [this] { ChoisirPays(); });
     connect(FabriquerPays1, &QAction::triggered, this, [this] { ChangerPays(&TForm1::FabriquerPays1Click); });
     connect(Carte1, &QAction::triggered, this, [this] { Gerer([this] { Carte1Click(); }); });
+    auto apresListe = [this] {
+        Gerer([this] {
+            if (carte_) carte_->DefinirCavites(CavitesCarte());
+        });
+    };
+    connect(NouvelleListe1, &QAction::triggered, this, [this, apresListe] {
+        Gerer([this] { NouvelleListe1Click(); });
+        apresListe();
+    });
+    connect(OuvrirListe1, &QAction::triggered, this, [this, apresListe] {
+        Gerer([this] { OuvrirListe1Click(); });
+        apresListe();
+    });
+    connect(EnregistrerListe1, &QAction::triggered, this, [this] { Gerer([this] { EnregistrerListe1Click(); }); });
+    connect(EnregistrerAffiche1, &QAction::triggered, this, [this] { Gerer([this] { EnregistrerListe1Click(true); }); });
     connect(Quitter1, &QAction::triggered, this, [this] { Gerer([this] { Quitter1Click(); }); });
     connect(Identiques1, &QAction::triggered, this, [this] { Gerer([this] { Identiques1Click(); }); });
     connect(Modle1, &QAction::triggered, this, [this] { Gerer([this] { Modle1Click(Modle1); }); });
@@ -185,9 +226,10 @@ void TForm1::CreerControles() {
     Button2->setGeometry(40, 128, 75, 25);
     Button2->setEnabled(false);
 
-    Liste_Cavite = new TGrilleCavites(5, 5, client);
+    Liste_Cavite = new TGrilleCavites(6, 5, client);
     Liste_Cavite->setObjectName(QStringLiteral("Liste_Cavite"));
     Liste_Cavite->setGeometry(0, HautGrille, 366, 135);
+    connect(Liste_Cavite, &TGrilleCavites::TitreClique, this, [this](int colonne) { Gerer([this, colonne] { TrierPar(colonne); }); });
 
     Button3 = new QPushButton(QStringLiteral("Importer"), client);
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -246,6 +288,10 @@ void TForm1::FormCreate() {
     Liste_Cavite->DefinirCellule(0, 0, QStringLiteral("Nom"));
     Liste_Cavite->DefinirCellule(3, 0, QStringLiteral("Z /m"));
     Liste_Cavite->DefinirCellule(4, 0, QStringLiteral("Erreur /m"));
+    Liste_Cavite->DefinirCellule(5, 0, QStringLiteral("Alt. modèle"));
+    // The new column as wide as its title; the five others keep their widths.
+    Liste_Cavite->setColumnWidth(5, std::max(Liste_Cavite->columnWidth(5),
+                                             Liste_Cavite->fontMetrics().horizontalAdvance(QStringLiteral("Alt. modèle")) + 8));
     // Every conversion between numbers and text goes through runtime/nombres.h, which always uses the
     // full stop whatever the locale, so there is no process-wide separator to set.
     SystemeModele.NumSysteme = -1;
@@ -643,33 +689,178 @@ void TForm1::Button3Click() {
             Ligne_etat->Definir(TLigneEtat::PressePapiers,
                                 TextePressePapiersTropGros(texte.toUcs4().size(), TTamponImport::TailleMax - 1));
         } else {
-            CurseurOccupe sablier;
-            TListeLue liste = LireListe(tampon_.Texte());
-            LignesListe = std::move(liste.Lignes);
-            ligneTitres_ = liste.LigneTitres;
-            RemplirGrille();
+            TTableauListe colle = TableauCollage(tampon_.Texte());
+            if (ChoixNecessaire(colle)) {
+                // Titles in another order, or more columns than Nom, X, Y and Z: the user says which.
+                if (ChoisirColonnes(std::move(colle), QStringLiteral("Presse-Papier"))) {
+                    fichierListe_.clear();
+                    ChargerTableau();
+                    return;
+                }
+            } else {
+                CurseurOccupe sablier;
+                TListeLue liste = LireListe(tampon_.Texte());
+                LignesListe = std::move(liste.Lignes);
+                ligneTitres_ = liste.LigneTitres;
+                fichierListe_.clear();
+                tableauListe_ = TTableauListe{};
+                if (ligneTitres_) tableauListe_.Titres = colle.Titres;
+                else tableauListe_.Titres = {"Nom", "X", "Y", "Z"};
+                tableauListe_.Titres.resize(4);
+                for (const TLigneCavite& l : LignesListe) tableauListe_.Lignes.push_back({l.Nom, l.X, l.Y, l.Z});
+                choixListe_ = {0, 1, 2, 3};
+                RemplirGrille();
+            }
         }
     }
     VerifierListe();
 }
 
 void TForm1::RemplirGrille() {
-    // Exactly the pasted caves: the rows of an earlier, longer list go.
+    // Exactly the pasted caves, in their order: the rows of an earlier, longer list go.
+    ordre_.resize(LignesListe.size());
+    for (size_t k = 0; k < ordre_.size(); ++k) ordre_[k] = k;
+    colonneTri_ = -1;
+    triInverse_ = false;
     const int derniere = static_cast<int>(LignesListe.size());
     Liste_Cavite->setRowCount(derniere + 1);
     for (int ligne = 1; ligne <= derniere; ++ligne) {
-        const TLigneCavite& l = LignesListe[static_cast<size_t>(ligne - 1)];
+        const TLigneCavite& l = LignesListe[ordre_[static_cast<size_t>(ligne - 1)]];
         int colonne = 0;
         for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
             Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
     }
     Liste_Cavite->NumeroterLignes();
+    AppliquerFiltre();
+}
+
+void TForm1::RemplirResultats() {
+    for (size_t p = 0; p < ordre_.size() && p < LignesListe.size(); ++p) {
+        const int ligne = static_cast<int>(p) + 1;
+        if (ligne >= Liste_Cavite->rowCount()) break;
+        const size_t k = ordre_[p];
+        const TLigneCavite& l = LignesListe[k];
+        int colonne = 0;
+        for (const std::string* champ : {&l.Nom, &l.X, &l.Y, &l.Z})
+            Liste_Cavite->DefinirCellule(colonne++, ligne, QString::fromStdString(*champ));
+        if (k >= ResultatsListe.size()) continue;
+        const TResultatCavite& r = ResultatsListe[k];
+        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.TexteErreur()));
+        Liste_Cavite->DefinirCellule(5, ligne, r.Statut == StatutVerification::Valeur ? QString::number(r.Altitude)
+                                                                                     : QString());
+        // Why the row got its value, except for a row that holds nothing.
+        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
+                                                 ? QString()
+                                                 : QString::fromStdString(Explication(r, &resumeListe_)));
+        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
+    }
+    AppliquerFiltre();
+}
+
+void TForm1::AppliquerFiltre() {
+    const bool filtre = SeulementErreurs1->isChecked();
+    for (size_t p = 0; p < ordre_.size(); ++p) {
+        const size_t k = ordre_[p];
+        const bool cachee = filtre && (k >= ResultatsListe.size() ||
+                                       ResultatsListe[k].Statut != StatutVerification::Valeur ||
+                                       std::abs(static_cast<int64_t>(ResultatsListe[k].ValeurErreur)) <= LimiteErreur);
+        Liste_Cavite->setRowHidden(static_cast<int>(p) + 1, cachee);
+    }
+}
+
+void TForm1::SeulementErreurs1Click() { AppliquerFiltre(); }
+
+void TForm1::TrierPar(int colonne) {
+    if (ordre_.empty() || colonne < 0 || colonne > 5) return;
+    triInverse_ = colonne == colonneTri_ ? !triInverse_ : false;
+    colonneTri_ = colonne;
+    // The key of a row: a number where the column has one (the error by magnitude), else its text; rows
+    // without a number after those with one.
+    auto cle = [this, colonne](size_t k) -> std::pair<std::optional<double>, QString> {
+        const TLigneCavite& l = LignesListe[k];
+        const TResultatCavite* r = k < ResultatsListe.size() ? &ResultatsListe[k] : nullptr;
+        const bool valeur = r && r->Statut == StatutVerification::Valeur;
+        switch (colonne) {
+            case 0: return {std::nullopt, QString::fromStdString(l.Nom)};
+            case 4: return {valeur ? std::optional<double>(std::abs(double(r->ValeurErreur))) : std::nullopt, QString()};
+            case 5: return {valeur ? std::optional<double>(r->Altitude) : std::nullopt, QString()};
+            default: {
+                const std::string& texte = colonne == 1 ? l.X : colonne == 2 ? l.Y : l.Z;
+                try {
+                    return {LireReelFrancais(texte), QString()};
+                } catch (const std::exception&) {
+                    return {std::nullopt, QString::fromStdString(texte)};
+                }
+            }
+        }
+    };
+    std::vector<std::pair<std::optional<double>, QString>> cles(LignesListe.size());
+    for (size_t k = 0; k < cles.size(); ++k) cles[k] = cle(k);
+    for (size_t k = 0; k < ordre_.size(); ++k) ordre_[k] = k;
+    const bool inverse = triInverse_;
+    std::stable_sort(ordre_.begin(), ordre_.end(), [&](size_t a, size_t b) {
+        const auto &ca = cles[a], &cb = cles[b];
+        if (ca.first.has_value() != cb.first.has_value()) return ca.first.has_value();
+        if (ca.first) return inverse ? *ca.first > *cb.first : *ca.first < *cb.first;
+        const int c = QString::localeAwareCompare(ca.second, cb.second);
+        return inverse ? c > 0 : c < 0;
+    });
+    Liste_Cavite->clearSelection();
+    RemplirResultats();
+}
+
+void TForm1::ChercherCavite1Click() {
+    if (ordre_.empty()) return;
+    QDialog question(this);
+    question.setObjectName(QStringLiteral("Chercher_cavite"));
+    question.setWindowTitle(QStringLiteral("Chercher une cavité"));
+    auto* disposition = new QVBoxLayout(&question);
+    disposition->addWidget(new QLabel(QStringLiteral("Nom ou partie du nom :"), &question));
+    auto* champ = new QLineEdit(cavite_, &question);
+    champ->setObjectName(QStringLiteral("Nom"));
+    champ->selectAll();
+    disposition->addWidget(champ);
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &question);
+    boutons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+    boutons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Chercher"));
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(boutons, &QDialogButtonBox::accepted, &question, &QDialog::accept);
+    connect(boutons, &QDialogButtonBox::rejected, &question, &QDialog::reject);
+    disposition->addWidget(boutons);
+    if (interaction_.Executer(question) != QDialog::Accepted) return;
+    cavite_ = champ->text().trimmed();
+    if (cavite_.isEmpty()) return;
+    // From the row after the current one, round to it again.
+    const int lignes = static_cast<int>(ordre_.size());
+    const int depart = std::max(0, Liste_Cavite->currentRow());
+    for (int n = 1; n <= lignes; ++n) {
+        const int ligne = (depart + n - 1) % lignes + 1;
+        if (Liste_Cavite->isRowHidden(ligne)) continue;
+        if (Liste_Cavite->Cellule(0, ligne).contains(cavite_, Qt::CaseInsensitive)) {
+            Liste_Cavite->clearSelection();
+            Liste_Cavite->setCurrentCell(ligne, 0);
+            Liste_Cavite->selectRow(ligne);
+            Liste_Cavite->scrollToItem(Liste_Cavite->item(ligne, 0));
+            return;
+        }
+    }
+    interaction_.Message(QStringLiteral("Aucune cavité affichée ne s'appelle « %1 ».").arg(cavite_));
 }
 
 void TForm1::VerifierListe() {
     // The rows of the last imported list, checked again with the current options.
     TContexteRecherche contexte = Contexte();
-    if (ModeIdentique()) contexte.AutresSystemes = ZonesVoisines();
+    if (tableauListe_.DegresWgs84) {
+        // GPS points: converted from WGS 84 for this list, whatever the window's mode.
+        TConversionWgs84 wgs84;
+        if (Pays) wgs84 = ConversionWgs84(Pays->Definition());
+        contexte.Convertir = [versModele = wgs84.VersModele](double& X, double& Y) {
+            if (!versModele || !versModele(X, Y))
+                throw std::runtime_error("conversion depuis WGS 84 impossible");
+        };
+    } else if (ModeIdentique()) {
+        contexte.AutresSystemes = ZonesVoisines();
+    }
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
     FonctionGeoide geoide;
     try {
@@ -679,19 +870,11 @@ void TForm1::VerifierListe() {
     }
     TResumeListe resume = Resumer(LignesListe, ResultatsListe, geoide);
     resume.LigneTitres = ligneTitres_;
-    for (size_t k = 0; k < LignesListe.size(); ++k) {
-        const int ligne = static_cast<int>(k) + 1;
-        if (ligne >= Liste_Cavite->rowCount()) break;
-        const TLigneCavite& l = LignesListe[k];
-        const TResultatCavite& r = ResultatsListe[k];
-        Liste_Cavite->DefinirCellule(4, ligne, QString::fromStdString(r.TexteErreur()));
-        // Why the row got its value, except for a row that holds nothing.
-        Liste_Cavite->DefinirBulle(4, ligne, l.Vide() && !l.GuillemetNonFerme
-                                                 ? QString()
-                                                 : QString::fromStdString(Explication(r, &resume)));
-        Liste_Cavite->item(ligne, 4)->setData(RoleDalleAbsente, r.Statut == StatutVerification::DalleAbsente);
-    }
-    const QString texteResume = QString::fromStdString(TexteResume(resume));
+    resumeListe_ = resume;
+    RemplirResultats();
+    QString texteResume = QString::fromStdString(TexteResume(resume));
+    if (tableauListe_.DegresWgs84)
+        texteResume += QStringLiteral(" Points lus en WGS 84 (degrés décimaux) et convertis dans le système du modèle.");
     Resume_liste->DefinirTexte(texteResume);
     if (carte_) carte_->DefinirResume(texteResume);
     Resume_liste->show();
@@ -720,6 +903,124 @@ const std::vector<TContexteRecherche::TAutreSysteme>& TForm1::ZonesVoisines() {
         }
     }
     return zonesVoisines_;
+}
+
+// --- Register files ---
+
+bool TForm1::ChoisirColonnes(TTableauListe tableau, const QString& source, const std::vector<std::string>& feuilles,
+                             std::function<TTableauListe(int)> lire) {
+    const auto memoire = choixMemorises_.find(tableau.Titres);
+    const TChoixColonnes propose =
+        !tableau.Titres.empty() && memoire != choixMemorises_.end() ? memoire->second : ProposerColonnes(tableau);
+    TColonnesListe dialogue(tableau, propose, source, this, feuilles, std::move(lire));
+    if (interaction_.Executer(dialogue) != QDialog::Accepted) return false;
+    choixListe_ = dialogue.Choix();
+    tableauListe_ = dialogue.Tableau();
+    if (!tableauListe_.Titres.empty()) choixMemorises_[tableauListe_.Titres] = choixListe_;
+    // The titles named the columns in the dialog: the summary has no title line to mention.
+    ligneTitres_ = false;
+    return true;
+}
+
+void TForm1::ChargerTableau() {
+    {
+        CurseurOccupe sablier;
+        LignesListe = LignesCavites(tableauListe_, choixListe_);
+        RemplirGrille();
+    }
+    VerifierListe();
+}
+
+void TForm1::OuvrirListe1Click() {
+    const std::optional<QString> fichier = interaction_.ChoisirFichier(
+        this, QStringLiteral("Ouvrir une liste"), fichierListe_,
+        QStringLiteral("Listes de cavités (*.csv *.txt *.ods *.xlsx *.gpx *.kml);;Tous les fichiers (*)"));
+    if (!fichier) return;
+    LireDecalages();
+    const std::string chemin = VersUtf8(*fichier);
+    TTableauListe tableau;
+    std::vector<std::string> feuilles;
+    {
+        CurseurOccupe sablier;
+        tableau = LireFichierListe(chemin);
+        // A GPS file's caves are its waypoints, whatever its other layers.
+        if (!QFileInfo(*fichier).suffix().endsWith(QStringLiteral("gpx"), Qt::CaseInsensitive))
+            feuilles = FeuillesFichierListe(chemin);
+    }
+    auto lire = [chemin](int k) {
+        CurseurOccupe sablier;
+        return LireFichierListe(chemin, k);
+    };
+    if (!ChoisirColonnes(std::move(tableau), QFileInfo(*fichier).fileName(), feuilles, lire)) return;
+    fichierListe_ = *fichier;
+    ChargerTableau();
+}
+
+void TForm1::EnregistrerListe1Click(bool dansOrdreAffiche) {
+    if (LignesListe.empty()) {
+        interaction_.Message(QStringLiteral("Aucune liste à enregistrer : ouvrez ou importez d'abord une liste."));
+        return;
+    }
+    const QFileInfo source(fichierListe_);
+    const QString depart = fichierListe_.isEmpty() ? QStringLiteral("resultats.csv")
+                                                   : source.path() + u'/' + source.completeBaseName() +
+                                                         QStringLiteral(" - résultats.csv");
+    const std::optional<QString> fichier = interaction_.ChoisirFichierEnregistrement(
+        this, QStringLiteral("Enregistrer les résultats"), depart,
+        QStringLiteral("Tableur CSV (*.csv);;Tableur ODS (*.ods);;Tableur XLSX (*.xlsx);;GPS (*.gpx)"));
+    if (!fichier) return;
+    std::vector<size_t> ordre;
+    if (dansOrdreAffiche)
+        for (size_t p = 0; p < ordre_.size(); ++p)
+            if (!Liste_Cavite->isRowHidden(static_cast<int>(p) + 1)) ordre.push_back(ordre_[p]);
+    if (dansOrdreAffiche && ordre.empty()) {
+        interaction_.Message(QStringLiteral("Aucune ligne affichée à enregistrer."));
+        return;
+    }
+    const std::vector<std::vector<std::string>> lignes = LignesExport(tableauListe_, ResultatsListe, &resumeListe_, ordre);
+    // For a GPS: each cave's place in WGS 84, from the file's own degrees or from the model's point.
+    TConversionWgs84 wgs84;
+    try {
+        if (Pays && !tableauListe_.DegresWgs84) wgs84 = ConversionWgs84(Pays->Definition());
+    } catch (const std::exception&) {
+        // No country definition: only rows already in degrees get a place.
+    }
+    const PositionExport position = [this, wgs84, ordre](size_t ligne, double& longitude, double& latitude) {
+        // The export's row ligne is that source row.
+        const size_t i = ordre.empty() ? ligne : ligne < ordre.size() ? ordre[ligne] : LignesListe.size();
+        if (i >= LignesListe.size()) return false;
+        try {
+            if (tableauListe_.DegresWgs84) {
+                longitude = LireReelFrancais(LignesListe[i].X);
+                latitude = LireReelFrancais(LignesListe[i].Y);
+                return true;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (i >= ResultatsListe.size() || !ResultatsListe[i].PointConnu || !wgs84.VersWgs84) return false;
+        longitude = ResultatsListe[i].XModele + DecalageX;
+        latitude = ResultatsListe[i].YModele + DecalageY;
+        return wgs84.VersWgs84(longitude, latitude);
+    };
+    CurseurOccupe sablier;
+    EcrireFichierListe(VersUtf8(*fichier), lignes, choixListe_.Nom, choixListe_.Z, position);
+}
+
+void TForm1::NouvelleListe1Click() {
+    LignesListe.clear();
+    ResultatsListe.clear();
+    tableauListe_ = TTableauListe{};
+    choixListe_ = {0, 1, 2, 3};
+    fichierListe_.clear();
+    ligneTitres_ = false;
+    ordre_.clear();
+    Liste_Cavite->clearSelection();
+    Liste_Cavite->setRowCount(1);
+    Liste_Cavite->setRowCount(5);
+    Liste_Cavite->NumeroterLignes();
+    Resume_liste->hide();
+    FormResize();
 }
 
 // --- Help ---
@@ -753,8 +1054,12 @@ void TForm1::Carte1Click() {
         // A click on a cave selects its row and types the cave's own coordinates, as the list holds them:
         // in the points' system, which the point query reads in either mode.
         carte_->ChoisirCavite = [this](int cavite) {
-            const int ligne = cavite + 1;
+            // The cave's row where the grid shows it, sorted or filtered.
+            const auto place = std::find(ordre_.begin(), ordre_.end(), static_cast<size_t>(cavite));
+            if (cavite < 0 || place == ordre_.end()) return false;
+            const int ligne = static_cast<int>(place - ordre_.begin()) + 1;
             if (ligne >= Liste_Cavite->rowCount()) return false;
+            if (Liste_Cavite->isRowHidden(ligne)) return false;
             Liste_Cavite->setCurrentCell(ligne, 0);
             Liste_Cavite->selectRow(ligne);
             CX->setText(Liste_Cavite->Cellule(1, ligne).trimmed());

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "coordinates/projections.h"
 #include "liste/liste_cavites.h"
 #include "carte/vue_carte.h"
+#include "liste/tableau_liste.h"
 #include "liste/tampon_import.h"
 
 class Interaction;
@@ -76,9 +79,16 @@ public:
     QMenu* Fichier1;
     QAction* Pays1;
     QAction* Carte1;
+    QAction* NouvelleListe1;
+    QAction* OuvrirListe1;
+    QAction* EnregistrerListe1;
+    QAction* EnregistrerAffiche1;
     QAction* FabriquerPays1;
     QAction* N1;
     QAction* Quitter1;
+    QMenu* Affichage1;
+    QAction* SeulementErreurs1;
+    QAction* ChercherCavite1;
     QMenu* Coordonnes1;
     QAction* Identiques1;
     QAction* N2;
@@ -121,6 +131,24 @@ public:
 
     // Opens the map window "Carte du pays" beside this one, or brings it to the front.
     void Carte1Click();
+    // "Ouvrir une liste ...": a register file, its columns chosen in "Colonnes de la liste", then checked.
+    void OuvrirListe1Click();
+    // "Enregistrer les résultats ...": the list with its results, in the format of the file's extension, in
+    // the source's order; dansOrdreAffiche ("... dans l'ordre affiché ..."): the rows shown, in the grid's order.
+    void EnregistrerListe1Click(bool dansOrdreAffiche = false);
+    // "Nouvelle liste": the grid empty again, as at start.
+    void NouvelleListe1Click();
+    // Sorts the grid by that column (the error by its magnitude, the rows without a value last); the same
+    // column again reverses the order. The export keeps the source's order.
+    void TrierPar(int colonne);
+    // The rows shown, from the top: indexes into LignesListe.
+    const std::vector<size_t>& OrdreAffiche() const { return ordre_; }
+    // "Seulement les erreurs de plus de 100 m": the other rows hidden, or shown again.
+    void SeulementErreurs1Click();
+    // Ctrl+F: selects the next cave whose name holds the text asked for.
+    void ChercherCavite1Click();
+    // The register as its source holds it (every column), and the columns its caves were read from.
+    const TTableauListe& TableauListe() const { return tableauListe_; }
     TCarte* Carte() const { return carte_; }
     // The rows of the cave grid as the map shows them: name, point in the model's system (after the
     // conversion and the offsets, none when it can't be had) and error text.
@@ -150,6 +178,16 @@ private:
     void RevenirIdentique();
     // The grid's rows from LignesListe, and no others.
     void RemplirGrille();
+    // The source order again, and every row's results in the grid (after a sort or a check).
+    void RemplirResultats();
+    void AppliquerFiltre();
+    // Asks for the register's columns in "Colonnes de la liste", proposing the choice made last for the
+    // same titles; false when the user cancels. Then the rows are read from the chosen columns.
+    // feuilles and lire: a file's sheets, and how to read another of them.
+    bool ChoisirColonnes(TTableauListe tableau, const QString& source, const std::vector<std::string>& feuilles = {},
+                         std::function<TTableauListe(int)> lire = {});
+    // The new list's rows into the grid, then checked.
+    void ChargerTableau();
     // The other NTF Lambert zones as conversions into the country's projection, for the list's diagnosis.
     const std::vector<TContexteRecherche::TAutreSysteme>& ZonesVoisines();
     // The choice of the model's system on a switch to the converted mode; back to identical if cancelled.
@@ -200,6 +238,16 @@ private:
     TChoix_projection* choixProjection_ = nullptr;
     TTamponImport tampon_;
     bool ligneTitres_ = false;  // the last import left a title line out
+    TTableauListe tableauListe_;
+    TChoixColonnes choixListe_{0, 1, 2, 3};
+    // The choice made for each set of titles this run, proposed again for a register of the same titles.
+    std::map<std::vector<std::string>, TChoixColonnes> choixMemorises_;
+    TResumeListe resumeListe_;
+    std::vector<size_t> ordre_;  // the grid's rows in order, as indexes into LignesListe
+    int colonneTri_ = -1;
+    bool triInverse_ = false;
+    QString cavite_;  // the name asked for last
+    QString fichierListe_;  // the register file opened last, empty for a pasted list
     std::vector<TContexteRecherche::TAutreSysteme> zonesVoisines_;
     int zonesVoisinesPays_ = -1;  // the numeroPays_ they were built for
     bool premierAffichage_ = true;

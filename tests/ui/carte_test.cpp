@@ -337,7 +337,9 @@ TEST_F(TestCarte, EnregistrerLImage) {
     // The next save starts in the folder of the last one.
     ui.ReponsesEnregistrement = {std::nullopt};
     carte.EnregistrerImage1->trigger();
-    EXPECT_TRUE(ui.DernierDepartFichier.startsWith(QString::fromStdString(dossier.Chemin().string())));
+    EXPECT_TRUE(QDir::fromNativeSeparators(ui.DernierDepartFichier)
+                    .startsWith(QDir::fromNativeSeparators(QString::fromStdString(dossier.Chemin().string()))))
+        << ui.DernierDepartFichier.toStdString();
     EXPECT_EQ(ui.Rapports.size(), 1);
 }
 
@@ -418,6 +420,12 @@ TEST_F(TestCarte, UnClicSurUneCaviteChoisitSaLigne) {
     carte.Cliquer(proche.x(), proche.y());
     EXPECT_EQ(form->CX->text(), "100500");
     EXPECT_EQ(form->Liste_Cavite->currentRow(), 1);
+    // Sorted by name, the grid shows "Loin" first: the click selects the row where the grid shows the cave.
+    form->TrierPar(0);
+    ASSERT_EQ(form->Liste_Cavite->Cellule(0, 1), "Loin");
+    carte.Cliquer(proche.x(), proche.y());
+    EXPECT_EQ(form->Liste_Cavite->currentRow(), 2);
+    EXPECT_EQ(form->Liste_Cavite->Cellule(0, 2), "Proche");
 
     Survol(carte, Ecran(carte, 110000, 210000));
     form->activateWindow();

@@ -1,4 +1,5 @@
 // The main window's status line (the point used, the tiles found, the converted mode) and its keyboard.
+#include <QDir>
 #include <QFile>
 #include <QStatusBar>
 #include <QTest>
@@ -31,7 +32,7 @@ TEST_F(TestEtat, AucuneDalleDansLeDossier) {
                              "pays aurait l'altitude 0.\n\nLes fichiers de dalles de ce pays s'appellent T, deux "
                              "lettres (la colonne), deux chiffres (la ligne) et .dem : de TAA01.dem à "
                              "TAB01.dem.\n\nChoisissez le dossier qui contient ces fichiers par « Fichier » > « Pays ... ».")
-                  .arg(DossierDalles(fichier)));
+                  .arg(QDir::toNativeSeparators(DossierDalles(fichier))));
     // The country stays loaded, as the scan left it; the status line keeps saying it.
     EXPECT_TRUE(form->Button2->isEnabled());
     EXPECT_EQ(Etat(TLigneEtat::Dalles), "Aucune dalle trouvée : tout point du pays a l'altitude 0.");

@@ -26,10 +26,12 @@ TEST_F(TestFenetre, EtatAuDemarrage) {
     EXPECT_EQ(form->Label1->text(), "X (m)");
     EXPECT_EQ(form->Label2->text(), "Y (m)");
     EXPECT_EQ(Ligne(0), (QStringList{"Nom", "X (m)", "Y (m)", "Z /m", "Erreur /m"}));
+    EXPECT_EQ(Cellule(5, 0), "Alt. modèle");
 
-    // The grid: 5 x 5 cells of 64 x 24, no editing, its form bounds inside the client area.
+    // The grid: 6 x 5 cells of 64 x 24 (the model's altitude after the error), no editing, its form bounds
+    // inside the client area.
     auto* grille = form->Liste_Cavite;
-    EXPECT_EQ(grille->columnCount(), 5);
+    EXPECT_EQ(grille->columnCount(), 6);
     EXPECT_EQ(grille->rowCount(), 5);
     EXPECT_EQ(grille->columnWidth(4), 64);
     EXPECT_EQ(grille->rowHeight(3), 24);

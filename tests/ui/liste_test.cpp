@@ -90,7 +90,8 @@ TEST_F(TestListe, UneListeCourteApresUneLongue) {
         << form->Resume_liste->text().toStdString();
     form->Liste_Cavite->selectAll();
     QTest::keyClick(form->Liste_Cavite, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), A + "450\t50\r\n" + B + "0\t501\r\n" + C + "0\t522\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Nom\tX (m)\tY (m)\tZ /m\tErreur /m\tAlt. modèle\tRemarque\r\n" + A +
+                                                        "450\t50\t500\t\r\n" + B + "0\t501\t501\t\r\n" + C + "0\t522\t522\t\r\n");
 }
 
 TEST_F(TestListe, UneLigneQuiEchoueNeGardePasLAncienneErreur) {
@@ -183,11 +184,14 @@ TEST_F(TestListe, CouleursDesErreurs) {
         EXPECT_EQ(t.noirs, 0) << ligne;
         EXPECT_EQ(image.pixelColor(cellule.right() - 2, cellule.bottom() - 2), QColor(Qt::white)) << ligne;
     }
-    const QPalette::ColorGroup groupe = grille->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    // The active or the inactive group's colour, as the system saw the window when the grid was drawn.
+    const QColor actif = grille->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactif = grille->palette().color(QPalette::Inactive, QPalette::Highlight);
     for (int ligne = 1; ligne <= 2; ++ligne) {
         const QRect cellule = RectangleCellule(*grille, 4, ligne);
-        EXPECT_EQ(image.pixelColor(cellule.right() - 3, cellule.bottom() - 3),
-                  grille->palette().color(groupe, QPalette::Highlight)) << ligne;
+        const QColor fond = image.pixelColor(cellule.right() - 3, cellule.bottom() - 3);
+        EXPECT_TRUE(fond == actif || fond == inactif) << ligne << ' ' << fond.name().toStdString();
+        EXPECT_NE(fond, QColor(Qt::white)) << ligne;
         EXPECT_EQ(Compter(image, cellule).rouges, 0) << ligne;
     }
     EXPECT_EQ(Compter(image, RectangleCellule(*grille, 0, 1)).rouges, 0);

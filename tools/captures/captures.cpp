@@ -1,6 +1,7 @@
 // Screenshots of the program for docs/screenshots/: every kind of box with a long text, the coordinate
-// dialog with its list open, the cave grid with a long name, the explained list and the window
-// "Fabriquer un pays" after it made a country. It runs the real
+// dialog with its list open, the cave grid with a long name, the explained list, a register file's
+// columns dialog and the register sorted by its error, and the window "Fabriquer un pays" after it made
+// a country. It runs the real
 // windows and boxes on an X display with a window manager (scripts/captures.sh), so that frames and
 // captions show, and grabs each from the screen.
 //
@@ -39,9 +40,9 @@ QString Destination;
 // The real boxes and dialogs, with the country's file and folder chosen in the user's place.
 class InteractionCaptures : public InteractionQt {
 public:
-    QString Fichier;
-    std::optional<QString> ChoisirFichier(QWidget*, const QString&, const QString&, const QString&) override {
-        return Fichier;
+    QString Fichier, Registre;
+    std::optional<QString> ChoisirFichier(QWidget*, const QString& titre, const QString&, const QString&) override {
+        return titre == QStringLiteral("Ouvrir une liste") ? Registre : Fichier;
     }
     std::optional<QString> ChoisirDossier(QWidget*, const QString&) override { return QFileInfo(Fichier).path(); }
 };
@@ -206,6 +207,24 @@ int main(int argc, char** argv) {
     grille->setFocus();
     Attendre(700);
     Capturer("liste_diagnostic.png", form.frameGeometry());
+    // The club's register file (registre.csv beside the list): the dialog "Colonnes de la liste" as it
+    // opens, then the checked register sorted by the error, the largest first.
+    interaction.Registre = QFileInfo(QString::fromLocal8Bit(argv[3])).absolutePath() + "/registre.csv";
+    if (QFileInfo::exists(interaction.Registre)) {
+        QTimer::singleShot(1200, [] {
+            QWidget* dialogue = QApplication::activeModalWidget();
+            if (!dialogue) return;
+            Capturer("colonnes_liste.png", dialogue->frameGeometry());
+            if (auto* ok = dialogue->findChild<QPushButton*>("OKBtn")) ok->click();
+        });
+        form.OuvrirListe1->trigger();
+        form.resize(560, 460);
+        form.TrierPar(4);
+        form.TrierPar(4);
+        grille->setColumnWidth(0, 170);
+        Attendre(700);
+        Capturer("registre_trie.png", form.frameGeometry());
+    }
     // "Fabriquer un pays" once it has made a country from the demo's raster (beside the cave list).
     QTemporaryDir fabrication;
     TFabriquerPays fabriquer(interaction, &form);
