@@ -16,60 +16,16 @@
 #include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
 #include "terrain/decodage_parallele.h"
-#include "terrain/nom_dalle.h"
 #include "terrain/terrain_model.h"
 
 namespace {
 
-// Conversion and offsets: the point in the model's system.
-void VersModele(TContexteRecherche& contexte, double X, double Y, TPointModele& point) {
-    if (!contexte.Pays) throw Erreur("Aucun pays chargé");
-    if (contexte.Convertir) contexte.Convertir(X, Y);
-    point.X = X - contexte.DecalageX;
-    point.Y = Y - contexte.DecalageY;
-}
-
-// Extent, grid and altitude of a point already in the model's system; false outside the country.
-bool AltitudeModele(TContexteRecherche& contexte, TPointModele& point) {
-    if (contexte.Pays->HorsPays(point.X, point.Y)) return false;
-    contexte.Pays->VersGrille(point.X, point.Y, point.GX, point.GY);
-    point.Altitude = contexte.Pays->Altitude(contexte.ModeAltitude, point.GX, point.GY);
-    return true;
-}
-
-// The tile that holds grid point (i, j): whether it has a file, and the name of that file or of the one
-// it would have.
-struct TDalleDuPoint {
-    bool Presente = false;
-    std::string Nom;
-};
-
-TDalleDuPoint DalleDuPoint(const TPays& pays, int64_t i, int64_t j) {
-    TDalleDuPoint dalle;
-    if (i < 0 || j < 0) return dalle;
-    const int64_t c = i / CoteCarre, r = j / CoteCarre;
-    const int64_t k = r * pays.NbColonnes + c;
-    dalle.Presente = c < pays.NbColonnes && k < MaxDalles && pays.DallePresente[static_cast<size_t>(k)];
-    dalle.Nom = NomDalleAffiche(pays.PrefixeDalles, dalle.Presente ? pays.CheminDalle[static_cast<size_t>(k)] : "",
-                                c, r);
-    return dalle;
-}
-
-// Which tiles gave the altitude of a point inside the country: the grid point the nearest lookup takes,
-// or the four neighbours of the bilinear one. A grid coordinate past the 64-bit range gives none.
-void DallesUtilisees(const TPays& pays, int32_t mode, const TPointModele& point, TResultatCavite& resultat) {
-    std::vector<TDalleDuPoint> dalles;
-    try {
-        if (mode == 1) {
-            dalles.push_back(DalleDuPoint(pays, Arrondi64(point.GX), Arrondi64(point.GY)));
-        } else {
-            const int64_t i = Tronque64(point.GX), j = Tronque64(point.GY);
-            for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                dalles.push_back(DalleDuPoint(pays, i + di, j + dj));
-        }
-    } catch (const std::exception&) {
-        return;
-    }
+// Which tiles gave the altitude of a point inside the country, on the row: the first tile with a file (and
+// whether tiles without one took part), or, when none has a file, the name the first one's file would have.
+// A grid coordinate past the 64-bit range notes none.
+void NoterDallesUtilisees(const TPays& pays, int32_t mode, const TPointModele& point, TResultatCavite& resultat) {
+    const std::vector<TDalleDuPoint> dalles = DallesUtilisees(pays, mode, point);
+    if (dalles.empty()) return;
     const auto presente = std::find_if(dalles.begin(), dalles.end(), [](const TDalleDuPoint& d) { return d.Presente; });
     if (presente == dalles.end()) {
         resultat.Statut = StatutVerification::DalleAbsente;
@@ -89,7 +45,7 @@ std::optional<int32_t> ErreurCorrigee(TContexteRecherche& contexte, double X, do
         VersModele(contexte, X, Y, point);
         if (!AltitudeModele(contexte, point)) return std::nullopt;
         TResultatCavite essai;
-        DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, essai);
+        NoterDallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, essai);
         if (essai.Statut == StatutVerification::DalleAbsente || essai.PartielAbsente) return std::nullopt;
         const int32_t erreur = Soustraire(point.Altitude, LireAltitudeFrancaise(Z).Valeur);
         if (std::abs(int64_t{erreur}) <= LimiteErreur) return erreur;
@@ -191,7 +147,7 @@ TResultatCavite VerifierCavite(const TLigneCavite& ligne, TContexteRecherche& co
     }
     resultat.Statut = StatutVerification::Valeur;
     resultat.Altitude = point.Altitude;
-    DallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, resultat);
+    NoterDallesUtilisees(*contexte.Pays, contexte.ModeAltitude, point, resultat);
     if (resultat.Statut == StatutVerification::Valeur && std::abs(int64_t{resultat.ValeurErreur}) > LimiteErreur)
         NoterCorrections(contexte, *X, *Y, ligne.Z, resultat);
     return resultat;
@@ -250,19 +206,6 @@ void DecoderDallesDesLignes(const std::vector<TLigneCavite>& lignes, TContexteRe
 }
 
 }  // namespace
-
-bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point) {
-    VersModele(contexte, X, Y, point);
-    return AltitudeModele(contexte, point);
-}
-
-std::optional<std::string> DalleAbsenteAuPoint(const TPays& pays, int32_t mode, const TPointModele& point) {
-    TResultatCavite resultat;
-    resultat.Statut = StatutVerification::Valeur;
-    DallesUtilisees(pays, mode, point, resultat);
-    if (resultat.Statut != StatutVerification::DalleAbsente) return std::nullopt;
-    return resultat.Dalle;
-}
 
 std::vector<TResultatCavite> VerifierListe(const std::vector<TLigneCavite>& lignes, TContexteRecherche& contexte) {
     std::vector<TResultatCavite> resultats;

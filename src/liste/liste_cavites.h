@@ -11,44 +11,8 @@
 #include <optional>
 
 #include "liste/lecture_liste.h"
+#include "liste/requete_point.h"
 #include "liste/statut_erreur.h"
-
-class TPays;
-
-// How the points reach the terrain: the country, the altitude mode (1 nearest grid point, 2 bilinear),
-// the offsets, and the conversion into the model's system (empty in identical mode).
-struct TContexteRecherche {
-    TPays* Pays = nullptr;
-    int32_t ModeAltitude = 2;
-    int32_t DecalageX = 0, DecalageY = 0;
-    std::function<void(double& X, double& Y)> Convertir;
-    // In identical mode, other systems a list may have been typed in (the other NTF Lambert zones): each
-    // turns X and Y into the model's system, false when it can't. Tried on the rows that don't fit.
-    struct TAutreSysteme {
-        std::string Nom;
-        std::function<bool(double& X, double& Y)> VersModele;
-    };
-    std::vector<TAutreSysteme> AutresSystemes;
-    // The worker threads that decode the tiles of a list's points before its rows are checked: 0 for as many
-    // as FilsDecodage() gives, -1 for none (each tile then decoded at its first lookup, as a point query does).
-    int FilsDecodage = 0;
-};
-
-// A point on its way to the terrain: in the model's system after the offsets, then in grid coordinates.
-struct TPointModele {
-    double X = 0, Y = 0;
-    double GX = 0, GY = 0;
-    int32_t Altitude = 0;
-};
-
-// The point query: raises "Aucun pays chargé" without a country and whatever the conversion or the
-// lookup raise; false when the point lies outside the country (X and Y are then set, the rest is not).
-bool AltitudeAuPoint(TContexteRecherche& contexte, double X, double Y, TPointModele& point);
-
-// For a point inside the country whose altitude comes from tiles without a file only (the altitude 0):
-// the name the file of its tile would have (empty beyond the names a tile can have); none when a tile
-// with a file gives the altitude.
-std::optional<std::string> DalleAbsenteAuPoint(const TPays& pays, int32_t mode, const TPointModele& point);
 
 // Why a row got its value, or none.
 enum class StatutVerification {

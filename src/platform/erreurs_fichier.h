@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace textes_fichier {
@@ -22,6 +23,8 @@ inline constexpr std::string_view Occupe = "Fichier occupé";
 inline constexpr std::string_view Indisponible = "Fichier momentanément indisponible";
 inline constexpr std::string_view Interrompue = "Lecture interrompue";
 inline constexpr std::string_view ReseauInaccessible = "Fichier réseau devenu inaccessible";
+// For a file to write: its folder, or a folder on its path, doesn't exist (or is a file).
+inline constexpr std::string_view DossierIntrouvable = "Dossier introuvable";
 }  // namespace textes_fichier
 
 // A system's error code and its words.
@@ -30,5 +33,10 @@ struct ErreurNommee {
     std::string_view Texte;
 };
 
-// Raises the words of that code in the table, or "Erreur d'entrée/sortie N" for a code the table doesn't name.
+// The words of that code in the table, or "Erreur d'entrée/sortie N" for a code the table doesn't name.
+std::string TexteErreurNommee(std::span<const ErreurNommee> table, uint32_t code);
+// Raises those words.
 [[noreturn]] void LeverErreurNommee(std::span<const ErreurNommee> table, uint32_t code);
+
+// Raises "Impossible d'écrire le fichier <chemin> : " followed by those words.
+[[noreturn]] void LeverErreurEcriture(const std::string& chemin, std::string_view mots);

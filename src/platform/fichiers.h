@@ -16,6 +16,11 @@ std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax = S
 // Raises the same errors as LireFichier.
 std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille);
 
+// Writes the bytes to a file, creating or replacing it. Raises "Impossible d'écrire le fichier <chemin> : "
+// and the platform's words ("Dossier introuvable" when its folder doesn't exist, "Accès refusé", "Disque
+// plein", ...); a regular file left half-written by the failure is removed.
+void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets);
+
 // True when a regular file (or a link to one) exists at the path.
 bool FichierExiste(const std::string& chemin);
 

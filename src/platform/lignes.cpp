@@ -17,10 +17,16 @@ std::string Taille(size_t octets) {
 }
 }  // namespace
 
-void LeverErreurNommee(std::span<const ErreurNommee> table, uint32_t code) {
+std::string TexteErreurNommee(std::span<const ErreurNommee> table, uint32_t code) {
     for (const ErreurNommee& erreur : table)
-        if (erreur.Code == code) throw Erreur(std::string(erreur.Texte));
-    throw Erreur("Erreur d'entrée/sortie " + std::to_string(code));
+        if (erreur.Code == code) return std::string(erreur.Texte);
+    return "Erreur d'entrée/sortie " + std::to_string(code);
+}
+
+void LeverErreurNommee(std::span<const ErreurNommee> table, uint32_t code) { throw Erreur(TexteErreurNommee(table, code)); }
+
+void LeverErreurEcriture(const std::string& chemin, std::string_view mots) {
+    throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::string(mots));
 }
 
 std::vector<uint8_t> LireFichier(const std::string& chemin, size_t tailleMax) {

@@ -73,13 +73,6 @@ struct CurseurOccupe {
     CurseurOccupe& operator=(const CurseurOccupe&) = delete;
 };
 
-// The position of a grid coordinate inside its tile, in coordinate units.
-int64_t PositionDansDalle(double G, int32_t pas) {
-    const int64_t q = Tronque64(G / CoteCarre);
-    const double r = G - static_cast<double>(q * CoteCarre);
-    return Arrondi64(r * pas);
-}
-
 QLabel* Etiquette(QWidget* parent, const char* nom, const QString& texte, int gauche, int haut) {
     auto* etiquette = new QLabel(texte, parent);
     etiquette->setObjectName(QString::fromLatin1(nom));
@@ -600,8 +593,9 @@ void TForm1::Button2Click() {
         return;
     }
     pointInterroge_ = std::pair(point.X, point.Y);
-    const long long x = PositionDansDalle(point.GX, Pays->Pas), y = PositionDansDalle(point.GY, Pays->Pas);
-    interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude), x, y));
+    interaction_.Message(QString::asprintf("%d m, (x=%lld;y=%lld)", static_cast<int>(point.Altitude),
+                                           static_cast<long long>(point.XDansDalle),
+                                           static_cast<long long>(point.YDansDalle)));
 }
 
 QString TForm1::IndiceMinutes(double X, double Y) const {

@@ -148,6 +148,46 @@ std::string G(double g) {
 
 }  // namespace
 
+// The point query's position inside the tile, as its message shows it: from the tile's first grid point, in
+// metres, the same whichever lookup gives the altitude.
+TEST_F(Verification, PositionDansLaDalle) {
+    const struct {
+        const char* sorte;
+        double X, Y;
+        int64_t x, y;
+    } cas[] = {
+        {"premier point du pays", 100000, 100000, 0, 0},
+        {"entre deux points", 100010, 100020, 10, 20},
+        {"dernier point de la dalle 0", 112750, 112750, 12750, 12750},
+        {"entre la dalle 0 et la dalle 1", 112775, 100000, 12775, 0},
+        {"premier point de la dalle 1", 112800, 100000, 0, 0},
+        {"dernier point de la dalle 1, au bord du pays", 100000 + (2 * 256 - 1) * 50, 100000 + 255 * 50, 12750, 12750},
+        {"dalle 2, sans fichier", 100000 + 2 * 256 * 50 + 1234, 100000 + 4321, 1234, 4321},
+    };
+    for (const auto& c : cas) {
+        for (const int32_t mode : {1, 2}) {
+            SCOPED_TRACE(std::string(c.sorte) + (mode == 1 ? ", plus proche" : ", bilinéaire"));
+            contexte.ModeAltitude = mode;
+            TPointModele point;
+            ASSERT_TRUE(AltitudeAuPoint(contexte, c.X, c.Y, point));
+            EXPECT_EQ(point.XDansDalle, c.x);
+            EXPECT_EQ(point.YDansDalle, c.y);
+        }
+    }
+    // The offsets come off first; the altitude follows the mode, the position doesn't.
+    contexte.DecalageX = 100;
+    contexte.DecalageY = -30;
+    TPointModele proche, bilineaire;
+    contexte.ModeAltitude = 1;
+    ASSERT_TRUE(AltitudeAuPoint(contexte, 112880, 100000, proche));
+    contexte.ModeAltitude = 2;
+    ASSERT_TRUE(AltitudeAuPoint(contexte, 112880, 100000, bilineaire));
+    EXPECT_EQ(std::pair(proche.XDansDalle, proche.YDansDalle), std::pair(int64_t{12780}, int64_t{30}));
+    EXPECT_EQ(std::pair(bilineaire.XDansDalle, bilineaire.YDansDalle), std::pair(int64_t{12780}, int64_t{30}));
+    EXPECT_EQ(proche.Altitude, 500 + 256 + 3);   // grid point (256, 1), the first of tile 1
+    EXPECT_NE(bilineaire.Altitude, proche.Altitude);
+}
+
 TEST_F(Verification, UneLigneDeChaqueSorte) {
     const struct {
         const char* sorte;

@@ -81,6 +81,34 @@ TEST(LireFichier, Erreurs) {
     EXPECT_EQ(TexteErreur([&] { LecteurLignes lecteur(dossier / "absent.txt"); }), "Fichier introuvable");
 }
 
+TEST(EcrireFichier, ContenuEtErreursEnMots) {
+    DossierTemporaire dossier;
+    const std::string fichier = dossier.Ecrire("f.dem", "un contenu plus long");
+    // Created, or replaced whole.
+    EcrireFichier(dossier / "neuf.dem", {0, 26, 255});
+    EXPECT_EQ(LireFichier(dossier / "neuf.dem"), (std::vector<uint8_t>{0, 26, 255}));
+    EcrireFichier(fichier, {'x'});
+    EXPECT_EQ(LireFichier(fichier), std::vector<uint8_t>{'x'});
+    EcrireFichier(fichier, {});
+    EXPECT_TRUE(LireFichier(fichier).empty());
+
+    const struct {
+        const char* sorte;
+        std::string chemin;
+        const char* mots;
+    } cas[] = {
+        {"dossier absent", dossier / "absent/x.dem", "Dossier introuvable"},
+        {"chemin sous un fichier", fichier + "/x.dem", "Dossier introuvable"},
+        {"chemin vide", "", "Dossier introuvable"},
+        {"un dossier", dossier.Chemin().string(), "Accès refusé"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TexteErreur([&] { EcrireFichier(c.chemin, {1, 2}); }),
+                  "Impossible d'écrire le fichier " + c.chemin + " : " + c.mots)
+            << c.sorte;
+    EXPECT_FALSE(std::filesystem::exists(dossier / "absent"));
+}
+
 TEST(LireFichier, LectureBornee) {
     DossierTemporaire dossier;
     const std::string dix = dossier.Ecrire("dix.bin", "0123456789");

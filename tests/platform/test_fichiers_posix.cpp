@@ -1,5 +1,6 @@
 // What only POSIX systems have: pipes, devices, permissions, symbolic links and descriptor limits.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,42 @@ TEST(LireFichier, ErreursDeLaPlateformeEnMots) {
     for (int d : ouverts) ::close(d);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
     EXPECT_EQ(texte, "Trop de fichiers ouverts");
+}
+
+// Writes the system refuses: a folder without write permission, a full disk (/dev/full), a file over the
+// size limit (which is removed, not left cut short).
+TEST(EcrireFichier, RefusDuSysteme) {
+    DossierTemporaire dossier;
+    auto texte = [](const std::string& chemin) {
+        return TexteErreur([&] { EcrireFichier(chemin, std::vector<uint8_t>(5000, 7)); });
+    };
+    const std::string prefixe = "Impossible d'écrire le fichier ";
+    // The super-user writes in any folder, but not in /sys, where no file can be created.
+    if (std::filesystem::is_directory("/sys/kernel")) {
+        EXPECT_EQ(texte("/sys/kernel/x.dem"), prefixe + "/sys/kernel/x.dem : Accès refusé");
+    }
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(dossier / "lecture");
+        std::filesystem::permissions(dossier / "lecture", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_EQ(texte(dossier / "lecture/x.dem"), prefixe + dossier / "lecture/x.dem : Accès refusé");
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(texte("/dev/full"), prefixe + "/dev/full : Disque plein");
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+
+    rlimit avant{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+    void (*signalAvant)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = avant;
+    limite.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const std::string grand = dossier / "grand.dem";
+    const std::string obtenu = texte(grand);
+    ::setrlimit(RLIMIT_FSIZE, &avant);
+    ::signal(SIGXFSZ, signalAvant);
+    EXPECT_EQ(obtenu, prefixe + grand + " : Fichier trop volumineux");
+    EXPECT_FALSE(std::filesystem::exists(grand));
 }
 
 TEST(FichierExiste, FichiersOrdinairesSeulement) {

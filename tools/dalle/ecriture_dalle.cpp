@@ -1,18 +1,11 @@
 #include "ecriture_dalle.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <memory>
 
-#include "runtime/chemin_fs.h"
 #include "runtime/erreurs.h"
 #include "runtime/texte.h"
-#ifdef _WIN32
-#include "platform/windows/large.h"
-#endif
 
 namespace {
 constexpr int LiterauxMax = 128;  // control bytes 0x00..0x7F copy 1 to 128 bytes
@@ -108,23 +101,6 @@ std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs) {
         fichier.insert(fichier.end(), ligne.begin(), ligne.end());
     }
     return fichier;
-}
-
-void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
-    auto echec = [&](int code) {
-        throw Erreur("Impossible d'écrire le fichier " + chemin + " : " + std::strerror(code));
-    };
-#ifdef _WIN32
-    std::FILE* f = ::_wfopen(CheminFs(chemin).c_str(), L"wb");
-#else
-    std::FILE* f = std::fopen(chemin.c_str(), "wb");
-#endif
-    if (!f) echec(errno);
-    const size_t ecrits = octets.empty() ? 0 : std::fwrite(octets.data(), 1, octets.size(), f);
-    const int code = errno;
-    const bool ferme = std::fclose(f) == 0;
-    if (ecrits != octets.size()) echec(code);
-    if (!ferme) echec(errno);
 }
 
 std::vector<uint8_t> EncoderFichierPays(const DescriptionPays& pays) {

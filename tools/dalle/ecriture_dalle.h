@@ -17,8 +17,8 @@ std::vector<uint8_t> EncoderLigne(std::span<const uint16_t, CoteGrilleFichier> v
 // (value i of file row j at position j * 258 + i).
 std::vector<uint8_t> EncoderDalle(GrilleDalle valeurs);
 
-// Writes bytes to a file, creating or replacing it; raises an Erreur when it can't.
-void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets);
+// Writes bytes to a file, creating or replacing it (EcrireFichier), with the platform's file errors.
+#include "platform/fichiers.h"
 
 // The name of a tile file (NomDalle).
 #include "terrain/nom_dalle.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,4 +74,34 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
                               if (errno != EINTR) LeverErreurFichier(errno);
                           }
                       });
+}
+
+void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
+    auto echec = [&](int code) {
+        LeverErreurEcriture(chemin, code == ENOENT || code == ENOTDIR
+                                        ? std::string(DossierIntrouvable)
+                                        : TexteErreurNommee(ErreursNommees, static_cast<uint32_t>(code)));
+    };
+    const int descripteur = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descripteur < 0) echec(errno);
+    // A regular file cut short by the failure is removed, so that no truncated tile is read later; a device
+    // written to (a terminal, /dev/full) is left alone.
+    struct stat etat {};
+    const bool ordinaire = ::fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode);
+    auto abandonner = [&](int code) {
+        if (ordinaire) ::unlink(chemin.c_str());
+        echec(code);
+    };
+    for (size_t ecrits = 0; ecrits < octets.size();) {
+        const ssize_t n = ::write(descripteur, octets.data() + ecrits, octets.size() - ecrits);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : ENOSPC;
+            ::close(descripteur);
+            abandonner(code);
+        }
+        ecrits += static_cast<size_t>(n);
+    }
+    // Where the data only reaches the disk at close (a network or a full disk's delayed write), close reports it.
+    if (::close(descripteur) != 0 && errno != EINTR) abandonner(errno);
 }

@@ -98,3 +98,41 @@ std::vector<uint8_t> LireDebutFichier(const std::string& chemin, size_t taille) 
                           return static_cast<size_t>(n);
                       });
 }
+
+void EcrireFichier(const std::string& chemin, const std::vector<uint8_t>& octets) {
+    auto echec = [&](DWORD code) {
+        LeverErreurEcriture(chemin, code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
+                                            code == ERROR_DIRECTORY
+                                        ? std::string(DossierIntrouvable)
+                                        : TexteErreurNommee(ErreursNommees, code));
+    };
+    if (chemin.empty()) echec(ERROR_PATH_NOT_FOUND);
+    const std::wstring large = VersLarge(chemin);
+    DWORD code = ERROR_SUCCESS;
+    bool disque = false;
+    {
+        Poignee f(::CreateFileW(large.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+        if (!f.valide()) echec(::GetLastError());
+        disque = EstFichierDisque(f.get());
+        for (size_t ecrits = 0; ecrits < octets.size();) {
+            // WriteFile takes at most a DWORD's worth of bytes at a time.
+            const DWORD demande = static_cast<DWORD>(std::min<size_t>(octets.size() - ecrits, DWORD{1} << 30));
+            DWORD n = 0;
+            if (!::WriteFile(f.get(), octets.data() + ecrits, demande, &n, nullptr)) {
+                code = ::GetLastError();
+                break;
+            }
+            if (n == 0) {
+                code = ERROR_DISK_FULL;
+                break;
+            }
+            ecrits += n;
+        }
+    }
+    if (code == ERROR_SUCCESS) return;
+    // A file on disk cut short by the failure is removed, so that no truncated tile is read later; a device
+    // written to is left alone.
+    if (disque) ::DeleteFileW(large.c_str());
+    echec(code);
+}
