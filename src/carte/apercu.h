@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,10 @@ public:
     // The index (row * columns + column) of the next tile to read, or -1 when none is left; the tile then
     // counts as gone through.
     int Suivante();
+    // The tiles with a file not gone through yet, in the order Suivante gives them.
+    std::span<const int> Restantes() const { return std::span<const int>(aLire_).subspan(suivante_); }
     // Decodes tile k's file into grille (258 x 258 values); false, with the decoder's text in echec, when it
-    // fails. Touches nothing of the overview, so that tiles can be decoded apart from it.
+    // fails. Touches nothing of the overview, so that tiles can be decoded apart from it, on other threads too.
     bool DecoderFichier(int k, uint16_t* grille, std::string& echec) const;
     // Puts a decoded tile into the overview (grille null: the tile failed, with that text).
     void Integrer(int k, const uint16_t* grille, const std::string& echec = {});

@@ -1,0 +1,61 @@
+// The overview's tiles decoded on worker threads ahead of the thread that puts them into the overview.
+// The workers only read the tile files (TApercu::DecoderFichier) into buffers of their own; the overview
+// itself is only touched by the thread that calls Integrer, in the order of reading, so that it ends
+// sample for sample as Etape would have made it, and an interrupted overview holds the first tiles.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TApercu;
+
+class TLectureParallele {
+public:
+    using Horloge = std::chrono::steady_clock;
+
+    // Starts up to Fils threads (FilsDecodage() for 0, never more than the tiles left) on the overview's
+    // tiles not gone through yet. At most one decoded tile waits per thread: one buffer each. The overview
+    // outlives this object, and nothing else goes through its tiles meanwhile (Etape, Suivante).
+    explicit TLectureParallele(TApercu& apercu, int Fils = 0);
+    // Stops and joins the threads.
+    ~TLectureParallele();
+    TLectureParallele(const TLectureParallele&) = delete;
+    TLectureParallele& operator=(const TLectureParallele&) = delete;
+
+    // Puts the next decoded tile into the overview, waiting for it, then those decoded by then while the
+    // deadline isn't passed; false once every tile is gone through.
+    bool Integrer(Horloge::time_point echeance);
+    // Stops the threads as soon as their current tile is decoded and joins them; the tiles decoded and
+    // not integrated are dropped (they stay to be read). Integrer then does nothing more.
+    void Arreter();
+
+    // Worker threads started (0 when none could be, or no tile was left: Integrer then decodes itself).
+    int Fils() const { return static_cast<int>(ouvriers_.size()); }
+    // Worker threads still running, for the tests that check that none outlives the reading.
+    int FilsEnCours() const;
+
+private:
+    struct Case {
+        std::unique_ptr<uint16_t[]> valeurs;
+        std::string echec;
+        bool lue = false, prete = false;
+    };
+    void Travailler();
+
+    TApercu& apercu_;
+    std::vector<int> dalles_;  // the tiles to read, in the order of reading
+    std::vector<Case> cases_;  // position p decodes into cases_[p % size]
+    mutable std::mutex verrou_;
+    std::condition_variable travail_, pret_;
+    size_t prise_ = 0;     // the next position a worker takes
+    size_t integree_ = 0;  // the next position to put into the overview
+    bool arret_ = false;
+    int enCours_ = 0;
+    std::vector<std::thread> ouvriers_;
+};
