@@ -15,18 +15,18 @@ constexpr size_t ValeursFichier = size_t(CoteGrilleFichier) * CoteGrilleFichier;
 TLectureParallele::TLectureParallele(TApercu& apercu, int Fils) : apercu_(apercu) {
     const std::span<const int> restantes = apercu.Restantes();
     dalles_.assign(restantes.begin(), restantes.end());
+    resultats_.resize(dalles_.size());
     const size_t fils = std::min<size_t>(Fils > 0 ? size_t(Fils) : size_t(FilsDecodage()), dalles_.size());
-    if (fils == 0) return;
-    cases_.resize(fils);
-    for (Case& c : cases_) c.valeurs.reset(new uint16_t[ValeursFichier]);
+    const std::lock_guard verrou(verrou_);
     for (size_t f = 0; f < fils; ++f) {
         try {
+            ++enCours_;  // counted before it starts, so that Integrer never takes it for gone
             ouvriers_.emplace_back(&TLectureParallele::Travailler, this);
         } catch (const std::system_error&) {
+            --enCours_;
             break;  // no more threads to be had: those started share the tiles
         }
     }
-    if (ouvriers_.empty()) cases_.clear();
 }
 
 TLectureParallele::~TLectureParallele() { Arreter(); }
@@ -34,12 +34,12 @@ TLectureParallele::~TLectureParallele() { Arreter(); }
 void TLectureParallele::Arreter() {
     {
         const std::lock_guard verrou(verrou_);
+        if (arret_) return;
         arret_ = true;
     }
-    travail_.notify_all();
-    pret_.notify_all();
-    for (std::thread& ouvrier : ouvriers_)
-        if (ouvrier.joinable()) ouvrier.join();
+    for (std::thread& ouvrier : ouvriers_) ouvrier.join();
+    // The tiles taken and not put into the overview may have written their pixels.
+    for (size_t p = integree_; p < std::min(prise_, dalles_.size()); ++p) apercu_.Effacer(dalles_[p]);
 }
 
 int TLectureParallele::FilsEnCours() const {
@@ -48,63 +48,66 @@ int TLectureParallele::FilsEnCours() const {
 }
 
 void TLectureParallele::Travailler() {
+    std::unique_ptr<uint16_t[]> grille;
     std::unique_lock verrou(verrou_);
-    ++enCours_;
-    const size_t n = dalles_.size(), places = cases_.size();
-    for (;;) {
-        // A position is taken once its buffer's previous tile is in the overview.
-        travail_.wait(verrou, [&] { return arret_ || prise_ >= n || prise_ < integree_ + places; });
-        if (arret_ || prise_ >= n) break;
+    try {
+        grille.reset(new uint16_t[ValeursFichier]);
+    } catch (const std::bad_alloc&) {
+        --enCours_;
+        return;  // the other threads, or Integrer itself, read the tiles
+    }
+    const size_t n = dalles_.size();
+    while (!arret_ && prise_ < n) {
         const size_t p = prise_++;
-        Case& c = cases_[p % places];
+        const int k = dalles_[p];
         verrou.unlock();
-        bool lue = false;
-        std::string echec;
+        Resultat r;
         try {
-            lue = apercu_.DecoderFichier(dalles_[p], c.valeurs.get(), echec);
+            r.lue = apercu_.DecoderFichier(k, grille.get(), r.echec);
+            if (r.lue) apercu_.Echantillonner(k, grille.get(), r.bas, r.haut);
         } catch (...) {
-            // Out of memory for the text: the tile fails without one.
+            r.lue = false;  // out of memory for the text: the tile fails without one
         }
         verrou.lock();
-        c.lue = lue;
-        c.echec = std::move(echec);
-        c.prete = true;
+        r.prete = true;
+        resultats_[p] = std::move(r);
         if (p == integree_) pret_.notify_one();
     }
     --enCours_;
+    pret_.notify_one();
 }
 
 bool TLectureParallele::Integrer(Horloge::time_point echeance) {
-    if (ouvriers_.empty()) {
-        // No thread: the tiles are decoded here, one at a time, as Etape does.
-        if (arret_) return false;
+    std::unique_lock verrou(verrou_);
+    if (arret_) return false;
+    const size_t n = dalles_.size();
+    if (enCours_ == 0 && prise_ < n) {
+        // No worker could start, or all gave up: the tiles left are decoded here, as Etape does.
+        verrou.unlock();
         while (apercu_.Etape() && Horloge::now() < echeance) {
         }
+        verrou.lock();
+        prise_ = integree_ = n - apercu_.Restantes().size();
         return !apercu_.Termine();
     }
-    const size_t n = dalles_.size(), places = cases_.size();
-    std::unique_lock verrou(verrou_);
     bool premiere = true;
-    while (integree_ < n && !arret_) {
-        Case& c = cases_[integree_ % places];
-        if (!c.prete) {
-            if (!premiere && Horloge::now() >= echeance) break;
+    while (integree_ < n) {
+        Resultat& r = resultats_[integree_];
+        if (!r.prete) {
+            // The first tile of a slice is waited for; then only until the deadline.
+            auto prete = [&] { return r.prete || enCours_ == 0; };
             if (premiere)
-                pret_.wait(verrou, [&] { return c.prete || arret_; });
-            else if (!pret_.wait_until(verrou, echeance, [&] { return c.prete || arret_; }))
+                pret_.wait(verrou, prete);
+            else if (!pret_.wait_until(verrou, echeance, prete))
                 break;
-            if (arret_) break;
+            if (!r.prete) break;
         }
-        // The buffer is this thread's until integree_ moves on: no worker takes its position before.
-        verrou.unlock();
         const int k = apercu_.Suivante();
-        apercu_.Integrer(k, c.lue ? c.valeurs.get() : nullptr, c.echec);
-        verrou.lock();
-        c.prete = false;
+        apercu_.Valider(k, r.lue, r.bas, r.haut, r.echec);
+        r.echec = std::string();
         ++integree_;
-        travail_.notify_all();
         premiere = false;
         if (Horloge::now() >= echeance) break;
     }
-    return integree_ < n && !arret_;
+    return integree_ < n;
 }

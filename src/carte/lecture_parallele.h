@@ -1,7 +1,8 @@
 // The overview's tiles decoded on worker threads ahead of the thread that puts them into the overview.
-// The workers only read the tile files (TApercu::DecoderFichier) into buffers of their own; the overview
-// itself is only touched by the thread that calls Integrer, in the order of reading, so that it ends
-// sample for sample as Etape would have made it, and an interrupted overview holds the first tiles.
+// Each worker decodes a tile file into its own buffer (TApercu::DecoderFichier) and writes that tile's
+// pixels (TApercu::Echantillonner); the tiles' states and the overview's range are only changed by the
+// thread that calls Integrer, in the order of reading, so that the overview ends sample for sample as
+// Etape would have made it, and an interrupted overview holds the first tiles.
 #pragma once
 
 #include <chrono>
@@ -20,8 +21,8 @@ public:
     using Horloge = std::chrono::steady_clock;
 
     // Starts up to Fils threads (FilsDecodage() for 0, never more than the tiles left) on the overview's
-    // tiles not gone through yet. At most one decoded tile waits per thread: one buffer each. The overview
-    // outlives this object, and nothing else goes through its tiles meanwhile (Etape, Suivante).
+    // tiles not gone through yet, each with one buffer of its own. The overview outlives this object;
+    // nothing else goes through its tiles (Etape, Suivante) nor reads its pixels meanwhile.
     explicit TLectureParallele(TApercu& apercu, int Fils = 0);
     // Stops and joins the threads.
     ~TLectureParallele();
@@ -32,7 +33,8 @@ public:
     // deadline isn't passed; false once every tile is gone through.
     bool Integrer(Horloge::time_point echeance);
     // Stops the threads as soon as their current tile is decoded and joins them; the tiles decoded and
-    // not integrated are dropped (they stay to be read). Integrer then does nothing more.
+    // not integrated are dropped, their pixels back to 0 (they stay to be read). Integrer then does
+    // nothing more.
     void Arreter();
 
     // Worker threads started (0 when none could be, or no tile was left: Integrer then decodes itself).
@@ -41,18 +43,19 @@ public:
     int FilsEnCours() const;
 
 private:
-    struct Case {
-        std::unique_ptr<uint16_t[]> valeurs;
+    // What a worker found for the tile at one position.
+    struct Resultat {
         std::string echec;
+        uint16_t bas = 0, haut = 0;
         bool lue = false, prete = false;
     };
     void Travailler();
 
     TApercu& apercu_;
-    std::vector<int> dalles_;  // the tiles to read, in the order of reading
-    std::vector<Case> cases_;  // position p decodes into cases_[p % size]
+    std::vector<int> dalles_;            // the tiles to read, in the order of reading
+    std::vector<Resultat> resultats_;    // by position
     mutable std::mutex verrou_;
-    std::condition_variable travail_, pret_;
+    std::condition_variable pret_;
     size_t prise_ = 0;     // the next position a worker takes
     size_t integree_ = 0;  // the next position to put into the overview
     bool arret_ = false;
