@@ -5,6 +5,7 @@
 // Etape would have made it, and an interrupted overview holds the first tiles.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -43,22 +44,23 @@ public:
     int FilsEnCours() const;
 
 private:
-    // What a worker found for the tile at one position.
+    // What a worker found for the tile at one position; the other fields are written before prete.
     struct Resultat {
         std::string echec;
         uint16_t bas = 0, haut = 0;
-        bool lue = false, prete = false;
+        bool lue = false;
+        std::atomic<bool> prete{false};
     };
     void Travailler();
 
     TApercu& apercu_;
-    std::vector<int> dalles_;            // the tiles to read, in the order of reading
-    std::vector<Resultat> resultats_;    // by position
-    mutable std::mutex verrou_;
+    std::vector<int> dalles_;                        // the tiles to read, in the order of reading
+    std::unique_ptr<Resultat[]> resultats_;          // by position
+    std::atomic<size_t> prise_{0};                   // the next position a worker takes
+    std::atomic<size_t> integree_{0};                // the next position to put into the overview
+    std::atomic<bool> arret_{false};
+    std::atomic<int> enCours_{0};
+    std::mutex verrou_;                              // for pret_ only
     std::condition_variable pret_;
-    size_t prise_ = 0;     // the next position a worker takes
-    size_t integree_ = 0;  // the next position to put into the overview
-    bool arret_ = false;
-    int enCours_ = 0;
     std::vector<std::thread> ouvriers_;
 };
