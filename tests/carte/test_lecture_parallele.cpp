@@ -142,6 +142,12 @@ TEST(LectureParallele, ArreteeAuMilieu) {
         else
             EXPECT_EQ(etat, EtatDalle::EnAttente) << n;
     }
+    // The tiles the workers had decoded ahead left no pixel: 0 wherever no tile is read.
+    for (int v = 0; v < apercu.Hauteur(); ++v)
+        for (int u = 0; u < apercu.Largeur(); ++u)
+            if (!apercu.Valide(u, v)) {
+                ASSERT_EQ(apercu.Altitudes()[size_t(v) * apercu.Largeur() + u], 0) << u << "," << v;
+            }
     // The rest read afterwards on one thread: the same overview as if never stopped.
     while (apercu.Etape()) {
     }
