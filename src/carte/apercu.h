@@ -88,8 +88,8 @@ public:
     // (bas above haut when the tile has none). It writes those pixels only and reads nothing else that
     // changes, so that different tiles can be sampled on several threads at once.
     void Echantillonner(int k, const uint16_t* grille, uint16_t& bas, uint16_t& haut);
-    // Marks tile k, whose pixels Echantillonner wrote, read, its range into the overview's (grille given);
-    // or failed with that text. A tile already failed or read stays so, its pixels as they were before.
+    // Marks tile k read (lue: Echantillonner wrote its pixels and gave that range), or failed with that
+    // text. A tile already failed or read stays so, and pixels written for a failed one go back to 0.
     void Valider(int k, bool lue, uint16_t bas, uint16_t haut, const std::string& echec = {});
     // Puts back 0 in the pixels of tile k when it isn't read: for a tile sampled then dropped.
     void Effacer(int k);
