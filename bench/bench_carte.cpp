@@ -1,12 +1,17 @@
 // Speed and memory of the map: the overview of the demo country and of a synthetic country of 2000 tiles,
-// the heap while it is built, and the repaints of hovering and panning, offscreen.
+// on one thread and with its tiles decoded on 1, 2, 4 and 8 worker threads, the heap while it is built, and
+// the repaints of hovering and panning, offscreen. It prints the cores the process may use first.
 //
 //   bench_carte [--demo FOLDER] [Google Benchmark options]
 //   FOLDER holds LUX.ctp and its tiles (scripts/creer_demo.sh makes them; build/demo by default).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <new>
 
@@ -23,7 +28,9 @@
 #include "dossier_temporaire.h"
 #include "interaction_test.h"
 #include "carte/apercu.h"
+#include "carte/lecture_parallele.h"
 #include "carte/vue_carte.h"
+#include "terrain/decodage_parallele.h"
 #include "terrain/terrain_model.h"
 #include "dalle/ecriture_dalle.h"
 #include "ui/carte.h"
@@ -134,6 +141,31 @@ void Apercu(benchmark::State& etat, TPays* pays) {
     etat.counters["dalles_du_pays_chargees"] =
         double(std::count(pays->DalleChargee.begin(), pays->DalleChargee.end(), true));
 }
+// The same with the tiles decoded on etat.range(0) worker threads, put into the overview in slices of
+// 15 ms as the window does (without the events between them).
+void ApercuFils(benchmark::State& etat, TPays* pays) {
+    if (!pays) {
+        etat.SkipWithError("pays de démonstration introuvable (scripts/creer_demo.sh)");
+        return;
+    }
+    const int fils = static_cast<int>(etat.range(0));
+    size_t crete = 0;
+    for (auto _ : etat) {
+        TApercu apercu(*pays);
+        const size_t base = tasEnCours;
+        tasCrete = base;
+        {
+            TLectureParallele lecture(apercu, fils);
+            etat.counters["fils"] = lecture.Fils();
+            while (lecture.Integrer(TLectureParallele::Horloge::now() + std::chrono::milliseconds(15))) {
+            }
+        }
+        crete = std::max(crete, tasCrete - base);
+        benchmark::DoNotOptimize(apercu.Altitudes().data());
+        etat.counters["dalles"] = apercu.DallesAvecFichier();
+    }
+    etat.counters["Mo_pendant_lecture"] = crete / 1048576.0;
+}
 // The shaded image of a complete overview.
 void Image(benchmark::State& etat, TPays* pays) {
     if (!pays) return etat.SkipWithError("pays introuvable");
@@ -154,6 +186,10 @@ void BM_Image2000Dalles(benchmark::State& etat) { Image(etat, Pays2000()); }
 BENCHMARK(BM_ApercuDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Apercu2000Dalles)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_ApercuDemoFils(benchmark::State& etat) { ApercuFils(etat, PaysDemo()); }
+void BM_Apercu2000DallesFils(benchmark::State& etat) { ApercuFils(etat, Pays2000()); }
+BENCHMARK(BM_ApercuDemoFils)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+BENCHMARK(BM_Apercu2000DallesFils)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 BENCHMARK(BM_Image2000Dalles)->Unit(benchmark::kMillisecond);
 
 #ifdef AVEC_GDAL
@@ -310,6 +346,12 @@ int main(int argc, char** argv) {
         }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    cpu_set_t coeurs;
+    CPU_ZERO(&coeurs);
+    sched_getaffinity(0, sizeof coeurs, &coeurs);
+    std::printf("Coeurs utilisables : %d (machine : %u), fils de l'aperçu par défaut : %d\n", CPU_COUNT(&coeurs),
+                std::thread::hardware_concurrency(), FilsDecodage());
+    std::fflush(stdout);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

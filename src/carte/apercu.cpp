@@ -86,30 +86,62 @@ bool TApercu::Etape() {
 
 void TApercu::Integrer(int k, const uint16_t* grille, const std::string& echec) {
     if (etats_[size_t(k)] != EtatDalle::EnAttente) return;
-    if (!grille) {
-        echecs_[size_t(k)] = echec;
-        etats_[size_t(k)] = EtatDalle::Echouee;
-        ++dallesEchouees_;
-        return;
-    }
-    etats_[size_t(k)] = EtatDalle::Lue;
+    uint16_t bas = UINT16_MAX, haut = 0;
+    if (grille) Echantillonner(k, grille, bas, haut);
+    Valider(k, grille != nullptr, bas, haut, echec);
+}
+
+namespace {
+// The overview pixels whose grid points lie in tile (c, r): u0 <= u < u1, v0 <= v < v1.
+struct Pixels {
+    int u0, u1, v0, v1;
+};
+Pixels PixelsDeLaDalle(int c, int r, int F, int largeur, int hauteur) {
+    return {(c * Cote + F - 1) / F, std::min(largeur, ((c + 1) * Cote + F - 1) / F), (r * Cote + F - 1) / F,
+            std::min(hauteur, ((r + 1) * Cote + F - 1) / F)};
+}
+}  // namespace
+
+void TApercu::Echantillonner(int k, const uint16_t* grille, uint16_t& bas, uint16_t& haut) {
     const int c = k % geometrie_.NbColonnes, r = k / geometrie_.NbColonnes;
     const int F = facteur_;
-    // The overview pixels whose grid points lie in this tile.
-    const int u0 = (c * Cote + F - 1) / F, u1 = std::min(largeur_, ((c + 1) * Cote + F - 1) / F);
-    const int v0 = (r * Cote + F - 1) / F, v1 = std::min(hauteur_, ((r + 1) * Cote + F - 1) / F);
-    uint16_t bas = uneDalleLue_ ? altitudeMin_ : UINT16_MAX, haut = uneDalleLue_ ? altitudeMax_ : 0;
-    for (int v = v0; v < v1; ++v) {
+    const Pixels p = PixelsDeLaDalle(c, r, F, largeur_, hauteur_);
+    bas = UINT16_MAX, haut = 0;
+    for (int v = p.v0; v < p.v1; ++v) {
         const uint16_t* ligneFichier = grille + size_t(v * F - r * Cote) * CoteFichier;
         uint16_t* sortie = altitudes_.data() + size_t(v) * size_t(largeur_);
-        for (int u = u0; u < u1; ++u) {
+        for (int u = p.u0; u < p.u1; ++u) {
             const uint16_t a = ligneFichier[u * F - c * Cote];
             sortie[u] = a;
             bas = std::min(bas, a);
             haut = std::max(haut, a);
         }
     }
-    if (bas <= haut) altitudeMin_ = bas, altitudeMax_ = haut, uneDalleLue_ = true;
+}
+
+void TApercu::Valider(int k, bool lue, uint16_t bas, uint16_t haut, const std::string& echec) {
+    if (etats_[size_t(k)] != EtatDalle::EnAttente) {
+        if (lue) Effacer(k);
+        return;
+    }
+    if (!lue) {
+        echecs_[size_t(k)] = echec;
+        etats_[size_t(k)] = EtatDalle::Echouee;
+        ++dallesEchouees_;
+        return;
+    }
+    etats_[size_t(k)] = EtatDalle::Lue;
+    if (bas > haut) return;  // no pixel in this tile
+    altitudeMin_ = uneDalleLue_ ? std::min(altitudeMin_, bas) : bas;
+    altitudeMax_ = uneDalleLue_ ? std::max(altitudeMax_, haut) : haut;
+    uneDalleLue_ = true;
+}
+
+void TApercu::Effacer(int k) {
+    if (etats_[size_t(k)] == EtatDalle::Lue) return;
+    const Pixels p = PixelsDeLaDalle(k % geometrie_.NbColonnes, k / geometrie_.NbColonnes, facteur_, largeur_, hauteur_);
+    for (int v = p.v0; v < p.v1; ++v)
+        std::fill_n(altitudes_.data() + size_t(v) * size_t(largeur_) + p.u0, std::max(p.u1 - p.u0, 0), uint16_t{0});
 }
 
 const uint16_t* TApercu::Dalle(int colonne, int ligne) {

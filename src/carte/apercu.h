@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,23 @@ public:
     // The index (row * columns + column) of the next tile to read, or -1 when none is left; the tile then
     // counts as gone through.
     int Suivante();
+    // The tiles with a file not gone through yet, in the order Suivante gives them.
+    std::span<const int> Restantes() const { return std::span<const int>(aLire_).subspan(suivante_); }
     // Decodes tile k's file into grille (258 x 258 values); false, with the decoder's text in echec, when it
-    // fails. Touches nothing of the overview, so that tiles can be decoded apart from it.
+    // fails. Touches nothing of the overview, so that tiles can be decoded apart from it, on other threads too.
     bool DecoderFichier(int k, uint16_t* grille, std::string& echec) const;
-    // Puts a decoded tile into the overview (grille null: the tile failed, with that text).
+    // Puts a decoded tile into the overview (grille null: the tile failed, with that text). It is the two
+    // steps below.
     void Integrer(int k, const uint16_t* grille, const std::string& echec = {});
+    // Writes the overview pixels of tile k from its decoded grid and gives the lowest and highest of them
+    // (bas above haut when the tile has none). It writes those pixels only and reads nothing else that
+    // changes, so that different tiles can be sampled on several threads at once.
+    void Echantillonner(int k, const uint16_t* grille, uint16_t& bas, uint16_t& haut);
+    // Marks tile k read (lue: Echantillonner wrote its pixels and gave that range), or failed with that
+    // text. A tile already failed or read stays so, and pixels written for a failed one go back to 0.
+    void Valider(int k, bool lue, uint16_t bas, uint16_t haut, const std::string& echec = {});
+    // Puts back 0 in the pixels of tile k when it isn't read: for a tile sampled then dropped.
+    void Effacer(int k);
 
     // The values of a tile's file (file row j, value i at j * CoteGrilleFichier + i), decoded on demand and kept in a
     // cache of TailleCache tiles; none for a tile without a file or one that fails.

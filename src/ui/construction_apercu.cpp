@@ -2,8 +2,10 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "carte/apercu.h"
+#include "carte/lecture_parallele.h"
 #include "carte/vue_carte.h"
 
 namespace {
@@ -16,23 +18,25 @@ TConstructionApercu::TConstructionApercu(QObject* parent) : QObject(parent) {
     connect(&minuterie_, &QTimer::timeout, this, &TConstructionApercu::Tranche);
 }
 
+TConstructionApercu::~TConstructionApercu() { Arreter(); }
+
 void TConstructionApercu::Demarrer(TApercu& apercu) {
     Arreter();
     apercu_ = &apercu;
     actif_ = true;
+    if (!apercu.Termine()) lecture_ = std::make_unique<TLectureParallele>(apercu, Fils);
     minuterie_.start();
 }
 
 void TConstructionApercu::Arreter() {
     minuterie_.stop();
+    lecture_.reset();  // joins the worker threads
     apercu_ = nullptr;
     actif_ = false;
     image_ = QImage();
     partielle_ = QImage();
     ligneImage_ = 0;
 }
-
-bool TConstructionApercu::LireUneDalle() { return apercu_->Etape(); }
 
 void TConstructionApercu::FinirImage(int fin) {
     const int H = apercu_->Hauteur();
@@ -51,9 +55,9 @@ void TConstructionApercu::Tranche() {
     QElapsedTimer tranche;
     tranche.start();
     if (!apercu_->Termine()) {
-        // The tiles first: at least one a slice, then more while the slice lasts.
-        while (LireUneDalle() && tranche.elapsed() < TrancheMs) {
-        }
+        // The tiles first: at least one a slice, then those the workers decode while the slice lasts.
+        lecture_->Integrer(std::chrono::steady_clock::now() + std::chrono::milliseconds(TrancheMs));
+        if (apercu_->Termine()) lecture_.reset();
         emit Progression(apercu_->DallesTraitees(), apercu_->DallesAvecFichier());
         return;
     }
@@ -73,6 +77,7 @@ void TConstructionApercu::Tranche() {
 void TConstructionApercu::Annuler() {
     if (!actif_) return;
     minuterie_.stop();
+    lecture_.reset();  // the workers stop after their current tile
     actif_ = false;
     if (apercu_->Termine()) {
         // Every tile is read: the image is finished at once rather than lost.

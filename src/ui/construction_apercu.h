@@ -1,17 +1,21 @@
-// The overview's build on the event loop, in slices: the tiles one by one, then the image band by band.
-// It can be cancelled; it tells its progress and its end.
+// The overview's build on the event loop, in slices: the tiles decoded on worker threads and put into the
+// overview as they come, then the image band by band. It can be cancelled; it tells its progress and its end.
 #pragma once
 
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 class TApercu;
+class TLectureParallele;
 
 class TConstructionApercu : public QObject {
     Q_OBJECT
 public:
     explicit TConstructionApercu(QObject* parent = nullptr);
+    // Stops the worker threads and joins them.
+    ~TConstructionApercu() override;
 
     // Starts building the overview's tiles and image (apercu outlives the build or Arreter is called first).
     void Demarrer(TApercu& apercu);
@@ -26,6 +30,8 @@ public:
 
     // Work done at a time, so that the window answers between two slices.
     int TrancheMs = 15;
+    // Worker threads that decode the tiles (0: as many as the machine has cores, at most 8), taken at Demarrer.
+    int Fils = 0;
 
 signals:
     // Tiles gone through, out of the tiles with a file.
@@ -37,12 +43,10 @@ signals:
 
 private:
     void Tranche();
-    // One tile with a file read into the overview; false when none was left. The parallel decoding of
-    // tiles replaces this step.
-    bool LireUneDalle();
     void FinirImage(int fin = -1);
 
     TApercu* apercu_ = nullptr;
+    std::unique_ptr<TLectureParallele> lecture_;  // while tiles are left to read
     QTimer minuterie_;
     QImage image_, partielle_;  // the image once done, and the one being made band by band
     int ligneImage_ = 0;        // the first row of partielle_ not made yet
