@@ -98,6 +98,7 @@ fenetre "Carte du pays" > /dev/null
 sleep 2
 capture carte
 # The report image of that view, saved from the map's own menu.
+rm -f "$sortie/carte-rapport.png"  # no overwrite question in the way
 touches "Carte du pays" ctrl+s
 fenetre "Enregistrer l'image" > /dev/null
 touches "Enregistrer l'image" ctrl+a
@@ -121,7 +122,7 @@ fenetre "Système de coordonnées - Points à tester" > /dev/null
 # WGS 84 (GPS) is the list's second entry, after the model's own system.
 touches "Système de coordonnées - Points à tester" Home Down
 sleep 0.3
-cliquer "Système de coordonnées - Points à tester" 40 123
+cliquer "Système de coordonnées - Points à tester" 100 131
 capture systeme-points
 touches "Système de coordonnées - Points à tester" Return
 sleep 0.5

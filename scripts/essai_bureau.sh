@@ -54,10 +54,12 @@ cliquer "Calcul d'altitude" 30 $((h + 225))
 xdotool key --delay 50 ctrl+a ctrl+c
 sleep 0.3
 liste=$(presse_papier)
-lignes=$(grep -c . <<< "$liste" || true)
+# The copy starts with the grid's titles; each cave's error is its fifth column, its model altitude the sixth.
+lignes=$(($(grep -c . <<< "$liste" || true) - 1))
 attendues=$(($(grep -c . "$dossier/grottes.txt") + 1))
-verifiees=$(grep -cE $'\t-?[0-9]+\r?$' <<< "$liste" || true)
-if ! grep -qE $'^Centre\t874500\t2519350\t0\t289\r?$' <<< "$liste" || [ "$lignes" -ne "$attendues" ] ||
+verifiees=$(awk -F '\t' 'NR > 1 && $5 ~ /^-?[0-9]+$/' <<< "$liste" | grep -c . || true)
+if ! head -n 1 <<< "$liste" | grep -qE $'^Nom\tX \\(m\\)\tY \\(m\\)\tZ /m\tErreur /m\tAlt\\. modèle' ||
+        ! grep -qE $'^Centre\t874500\t2519350\t0\t289\t289\t' <<< "$liste" || [ "$lignes" -ne "$attendues" ] ||
         [ "$verifiees" -ne "$attendues" ]; then
     echo "essai_bureau : liste vérifiée inattendue ($lignes lignes, $verifiees vérifiées, $attendues attendues) :" >&2
     head -n 3 <<< "$liste" >&2

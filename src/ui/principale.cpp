@@ -143,7 +143,7 @@ void TForm1::CreerMenu() {
     Quitter1 = nommer(Fichier1->addAction(QStringLiteral("&Quitter")), "Quitter1");
 
     // "Affichage": the rows the grid shows, and finding a cave in it.
-    Affichage1 = MainMenu1->addMenu(QStringLiteral("&Affichage"));
+    Affichage1 = MainMenu1->addMenu(QStringLiteral("Affic&hage"));
     Affichage1->setObjectName(QStringLiteral("Affichage1"));
     nommer(Affichage1->menuAction(), "Affichage1");
     SeulementErreurs1 = nommer(Affichage1->addAction(QStringLiteral("&Seulement les erreurs de plus de 100 m")),
