@@ -81,6 +81,17 @@ fenetre "Répertoire des fichiers d'altitude" > /dev/null
 touches "Répertoire des fichiers d'altitude" Return
 sleep 1
 capture windows_fenetre_principale
+# The window that makes a country, then the user guide (F1), as Windows draws them.
+touches "Calcul d'altitude" alt+f f
+fenetre "Fabriquer un pays" > /dev/null
+sleep 1
+capture windows_fabriquer_pays
+touches "Fabriquer un pays" Escape
+sleep 0.5
+touches "Calcul d'altitude" F1
+fenetre "Guide de l'utilisateur" > /dev/null
+sleep 1
+capture windows_guide
 wineserver -k || true
 sleep 1
 

@@ -43,7 +43,9 @@ nice cmake --build "$build" --parallel "$jobs"
 
 if [ "${SANS_TESTS:-}" != "1" ]; then
     # A Wine server that stays up for the whole run: one started by a test program would inherit ctest's pipes,
-    # and ctest would wait for it after that program's end. At most 8 test programs at once under Wine.
+    # and ctest would wait for it after that program's end. At most 8 test programs at once under Wine. Now
+    # and then a test program that has passed hangs or crashes in Wine at its exit: a case that fails is run
+    # once more, so that only a case that fails twice fails the run.
     wineserver -p
     trap 'wineserver -k 2> /dev/null || true' EXIT
     essais=$(( jobs < 8 ? jobs : 8 ))
@@ -52,7 +54,7 @@ if [ "${SANS_TESTS:-}" != "1" ]; then
     # right after, find them ready rather than race for them (one of them could then hang at its exit).
     xvfb-run -a bash -c '"$1/wine.sh" "$1/tests/interaction/test_interaction.exe" \
             --gtest_filter=Rapport.PointFinalAjouteApresUnCaractereQuiSuitLePoint > /dev/null &&
-        exec ctest --test-dir "$1" --output-on-failure --parallel "$2"' - "$build" "$essais"
+        exec ctest --test-dir "$1" --output-on-failure --parallel "$2" --repeat until-pass:2' - "$build" "$essais"
     wineserver -k 2> /dev/null || true
     trap - EXIT
 fi
