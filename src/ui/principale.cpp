@@ -1034,6 +1034,16 @@ void TForm1::Guide1Click() {
                                  .arg(QDir::toNativeSeparators(EmplacementsGuide().value(GuideInstalle))));
         return;
     }
+    if (!aide_->isVisible()) {
+        // Whole on the main window's screen, its caption included, wherever the system would have put it.
+        if (const QScreen* ecran = screen()) {
+            const QRect place = ecran->availableGeometry();
+            aide_->resize(aide_->size().boundedTo(place.size() - QSize(40, 80)));
+            QRect cadre(QPoint(), aide_->size() + QSize(0, 30));
+            cadre.moveCenter(place.center());
+            aide_->move(cadre.topLeft());
+        }
+    }
     aide_->show();
     aide_->raise();
     aide_->activateWindow();
