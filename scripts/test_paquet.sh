@@ -83,7 +83,7 @@ fi
 # The guide where the help window looks for it beside the installed program, with every image it shows.
 aide="$racine/usr/bin/../share/calculatrice-altitude/aide"
 [ -f "$aide/guide-utilisateur.md" ] || echec "le guide n'est pas là où le programme le cherche"
-grep -o '](guide/[^)]*)' "$aide/guide-utilisateur.md" | sed 's/^](//; s/)$//' | sort -u > "$travail/images"
+grep -oE '\]\((guide|screenshots)/[^)]*\)' "$aide/guide-utilisateur.md" | sed 's/^](//; s/)$//' | sort -u > "$travail/images"
 [ -s "$travail/images" ] || echec "le guide ne montre aucune image"
 while read -r image; do
     [ -f "$aide/$image" ] || echec "image du guide absente du paquet : $image"
