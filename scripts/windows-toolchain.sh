@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The 32-bit Windows cross toolchain: installs the Debian packages it needs (MinGW-w64, Wine, NSIS, the host
-# Qt tools, Wine's fonts), then builds Qt's qtbase, SQLite, PROJ, GDAL and GoogleTest for i686 from Debian's
+# Qt tools, Wine's fonts), then builds Qt's qtbase, SQLite, PROJ, expat, GDAL and GoogleTest for i686 from Debian's
 # source packages into a cache folder outside the checkout. Each part is rebuilt only when its version or
 # recipe changes.
 # Prints the prefix of the cross-built libraries on its last line.
@@ -13,9 +13,10 @@ proj_version=9.1.1
 sqlite_version=3.40.1
 gtest_version=1.12.1
 gdal_version=3.6.2
+expat_version=2.5.0
 recette=1        # raised whenever a build recipe below changes
 # Parts added later have their own recipe number, so that raising one rebuilds that part alone.
-declare -A recettes=([gdal]=1)
+declare -A recettes=([gdal]=2 [expat]=1)
 jobs=${JOBS:-$(nproc)}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/calculatrice/windows-i686-qt$qt_version-proj$proj_version-sqlite$sqlite_version-gtest$gtest_version
@@ -89,14 +90,16 @@ construit_sqlite() {
     marque sqlite "$sqlite_version"
 }
 
-# construit_cmake NAME VERSION PACKAGE INSTALL_PREFIX [CMAKE_OPTION...]: Debian's source of PACKAGE built for
-# Windows with CMake and installed, unless NAME is built already with this version and recipe.
+# construit_cmake NAME VERSION PACKAGE[/FOLDER] INSTALL_PREFIX [CMAKE_OPTION...]: Debian's source of PACKAGE
+# (its FOLDER when the project is in one) built for Windows with CMake and installed, unless NAME is built
+# already with this version and recipe.
 construit_cmake() {
-    local nom=$1 version=$2 paquet=$3 installation=$4
+    local nom=$1 version=$2 paquet=${3%%/*} installation=$4 sous=""
+    [ "$paquet" = "$3" ] || sous=/${3#*/}
     shift 4
     fait "$nom" "$version" && return 0
     local src b=$work/build-$nom
-    src=$(source_debian "$paquet" "$version")
+    src=$(source_debian "$paquet" "$version")$sous
     rm -rf "$b"
     cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$installation" "$@" > "$work/$nom-configure.log"
@@ -112,14 +115,24 @@ construit_proj() {
         -DEXE_SQLITE3=/usr/bin/sqlite3
 }
 
-# Static, on the static PROJ, with GDAL's own zlib, libtiff and libgeotiff: GTiff, VRT and MEM are always in,
-# the other drivers the country builder reads are switched on one by one.
+# Static, for GDAL's XML drivers (spreadsheets, GPX, KML).
+construit_expat() {
+    construit_cmake expat "$expat_version" expat/expat "$prefix" \
+        -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+}
+
+# Static, on the static PROJ and expat, with GDAL's own zlib, libtiff and libgeotiff: GTiff, VRT and MEM are
+# always in, the other drivers the country builder reads are switched on one by one, and the vector drivers
+# of the register files (CSV, ODS, XLSX, GPX; KML is always in).
 construit_gdal() {
     construit_cmake gdal "$gdal_version" gdal "$prefix" \
         -DBUILD_SHARED_LIBS=OFF -DGDAL_USE_EXTERNAL_LIBS=OFF -DGDAL_USE_INTERNAL_LIBS=ON \
         -DGDAL_BUILD_OPTIONAL_DRIVERS=OFF -DOGR_BUILD_OPTIONAL_DRIVERS=OFF -DGDAL_USE_SQLITE3=OFF \
         -DGDAL_ENABLE_DRIVER_AAIGRID=ON -DGDAL_ENABLE_DRIVER_HFA=ON -DGDAL_ENABLE_DRIVER_SRTMHGT=ON \
         -DGDAL_ENABLE_DRIVER_XYZ=ON -DBUILD_APPS=OFF -DBUILD_TESTING=OFF \
+        -DGDAL_USE_EXPAT=ON -DEXPAT_INCLUDE_DIR="$prefix/include" -DEXPAT_LIBRARY="$prefix/lib/libexpat.a" \
+        -DOGR_ENABLE_DRIVER_CSV=ON -DOGR_ENABLE_DRIVER_ODS=ON -DOGR_ENABLE_DRIVER_XLSX=ON -DOGR_ENABLE_DRIVER_GPX=ON \
         -DBUILD_PYTHON_BINDINGS=OFF -DBUILD_JAVA_BINDINGS=OFF -DBUILD_CSHARP_BINDINGS=OFF \
         -DPROJ_INCLUDE_DIR="$prefix/include" -DPROJ_LIBRARY="$prefix/lib/libproj.a"
 }
@@ -144,13 +157,14 @@ debut=$(date +%s)
 {
     construit_sqlite
     construit_proj
+    construit_expat
     construit_gdal
     construit_gtest
     construit_qt
 } >&2
 # The build folders are large and only needed again when a version changes.
 if fait sqlite "$sqlite_version" && fait proj "$proj_version" && fait gdal "$gdal_version" &&
-   fait gtest "$gtest_version" && fait qt "$qt_version"; then
+   fait expat "$expat_version" && fait gtest "$gtest_version" && fait qt "$qt_version"; then
     rm -rf "$work"/build-*
 fi
 echo "Windows toolchain ready in $(( $(date +%s) - debut )) s" >&2
