@@ -92,7 +92,8 @@ construit_sqlite() {
 
 # construit_cmake NAME VERSION PACKAGE[/FOLDER] INSTALL_PREFIX [CMAKE_OPTION...]: Debian's source of PACKAGE
 # (its FOLDER when the project is in one) built for Windows with CMake and installed, unless NAME is built
-# already with this version and recipe.
+# already with this version and recipe. A function configure_NAME, when there is one, is run in the build
+# folder between the configuration and the build.
 construit_cmake() {
     local nom=$1 version=$2 paquet=${3%%/*} installation=$4 sous=""
     [ "$paquet" = "$3" ] || sous=/${3#*/}
@@ -103,6 +104,7 @@ construit_cmake() {
     rm -rf "$b"
     cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALCULATRICE_WINDOWS_PREFIX="$prefix" \
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$installation" "$@" > "$work/$nom-configure.log"
+    if declare -F "configure_$nom" > /dev/null; then (cd "$b" && "configure_$nom"); fi
     nice cmake --build "$b" --parallel "$jobs" > "$work/$nom-build.log"
     cmake --install "$b" > /dev/null
     marque "$nom" "$version"
@@ -115,7 +117,9 @@ construit_proj() {
         -DEXE_SQLITE3=/usr/bin/sqlite3
 }
 
-# Static, for GDAL's XML drivers (spreadsheets, GPX, KML).
+# Static, for GDAL's XML drivers (spreadsheets, GPX, KML). Debian's security patches test "XML_DTD == 1", as
+# its own autotools build defines it; CMake's header defines it empty.
+configure_expat() { sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' expat_config.h; grep -qx '#define XML_DTD 1' expat_config.h; }
 construit_expat() {
     construit_cmake expat "$expat_version" expat/expat "$prefix" \
         -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
