@@ -2,6 +2,7 @@
 // positions, and a French message naming the file for every bad input.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -34,9 +35,10 @@ std::string Message(const std::function<void()>& action) {
 
 TEST(FichierListe, ChaqueFormatRelu) {
     DossierTemporaire dossier;
+    // A name with letters outside Windows-1252, as the register of a Polish club.
     for (const char* ext : {".csv", ".ods", ".xlsx"}) {
         SCOPED_TRACE(ext);
-        const std::string chemin = dossier / (std::string("registre") + ext);
+        const std::string chemin = dossier / (std::string("registre Łódź") + ext);
         EcrireFichierListe(chemin, Registre, 1, 4);
         const TTableauListe t = LireFichierListe(chemin);
         EXPECT_EQ(t.Titres, Registre[0]);
@@ -54,10 +56,11 @@ TEST(FichierListe, ChaqueFormatRelu) {
                 }
             }
         }
-        EXPECT_FALSE(std::filesystem::exists(dossier / (std::string("registre.enregistrement") + ext)));
+        EXPECT_FALSE(std::filesystem::exists(dossier.Chemin() / (std::u8string(u8"registre Łódź.enregistrement") +
+                                                                 std::u8string(ext, ext + std::strlen(ext)))));
     }
     // The CSV for French spreadsheets, byte for byte.
-    std::ifstream flux(dossier / "registre.csv", std::ios::binary);
+    std::ifstream flux(dossier.Chemin() / u8"registre Łódź.csv", std::ios::binary);
     const std::string octets((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(octets.starts_with("\xEF\xBB\xBF" "Commune;Nom;X;Y;Z;Alt. modèle;Erreur /m;Remarque\r\n"
                                    "Berdorf;Grotte d'Été;874500,5;2519350;289;290;1;\r\n"));
@@ -101,7 +104,7 @@ TEST(FichierListe, MauvaisesEntrees) {
         {dossier / "mots.xlsx", "« mots.xlsx » : la feuille ne contient que du texte"},
         {sansPoints, "« trace.gpx » : ce fichier GPX ne contient aucun point"},
         {gros, "« gros.csv » : fichier trop gros (200 Mo"},
-        {dossier / "absent.csv", "« absent.csv » : fichier introuvable"},
+        {dossier / "absent Łódź.csv", "« absent Łódź.csv » : fichier introuvable"},
         {dossier.Ecrire("mêlés.txt", "A;1;2;3\nB\t1\t2\t3\nC,1,2,3\nD 1 2 3\n"), "« mêlés.txt » : les lignes n'ont pas"},
     };
     for (const auto& c : cas)

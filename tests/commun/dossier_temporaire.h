@@ -29,16 +29,23 @@ public:
     DossierTemporaire& operator=(const DossierTemporaire&) = delete;
 
     const std::filesystem::path& Chemin() const { return chemin_; }
-    std::string operator/(std::string_view nom) const { return (chemin_ / nom).string(); }
+    // Names and the paths given back are UTF-8, as the program's own, on Windows too.
+    std::string operator/(std::string_view nom) const { return Utf8(chemin_ / Chemin(nom)); }
 
     // Writes the bytes to the file of that name (folders created) and gives its path.
     std::string Ecrire(std::string_view nom, std::string_view octets) const {
-        std::filesystem::path p = chemin_ / nom;
+        std::filesystem::path p = chemin_ / Chemin(nom);
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary).write(octets.data(), static_cast<std::streamsize>(octets.size()));
-        return p.string();
+        return Utf8(p);
     }
 
 private:
+    static std::filesystem::path Chemin(std::string_view nom) { return std::u8string(nom.begin(), nom.end()); }
+    static std::string Utf8(const std::filesystem::path& p) {
+        const std::u8string u = p.u8string();
+        return std::string(u.begin(), u.end());
+    }
+
     std::filesystem::path chemin_;
 };
