@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows screenshots of the user guide (docs/screenshots/windows_*.png) under Wine, on a virtual
 # display with a window manager: the installer's pages, its message when another conversion library is in
-# C:\kartoza, and the program's first start from the installer's last page. Wine gets a home of its own
-# and no menu builder. Usage: scripts/captures_windows.sh INSTALLER (scripts/windows.sh makes it)
+# C:\kartoza, the program's first start from the installer's last page, the demo register opened, saved as
+# ODS and opened again. Wine gets a home of its own and no menu builder.
+# Usage: scripts/captures_windows.sh INSTALLER (scripts/windows.sh makes it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 installateur=$(realpath "$1")
@@ -81,6 +82,31 @@ fenetre "Répertoire des fichiers d'altitude" > /dev/null
 touches "Répertoire des fichiers d'altitude" Return
 sleep 1
 capture windows_fenetre_principale
+# The demo register opened (Windows' own file dialog), its columns dialog, the checked list; then saved as
+# ODS and opened again, the spreadsheet half under Windows.
+touches "Calcul d'altitude" ctrl+o
+touches "Ouvrir une liste" End shift+Home
+saisir "Ouvrir une liste" "registre.csv"
+touches "Ouvrir une liste" Return
+fenetre "Colonnes de la liste" > /dev/null
+capture windows_colonnes_liste
+touches "Colonnes de la liste" Return
+sleep 1
+capture windows_registre
+touches "Calcul d'altitude" ctrl+s
+touches "Enregistrer les résultats" End shift+Home
+saisir "Enregistrer les résultats" "resultats.ods"
+capture windows_enregistrer_resultats
+touches "Enregistrer les résultats" Return
+attendre_fichier "$WINEPREFIX/$programme/demo/resultats.ods"
+touches "Calcul d'altitude" ctrl+o
+touches "Ouvrir une liste" End shift+Home
+saisir "Ouvrir une liste" "resultats.ods"
+touches "Ouvrir une liste" Return
+fenetre "Colonnes de la liste" > /dev/null
+touches "Colonnes de la liste" Return
+sleep 1
+capture windows_registre_ods
 # The window that makes a country, then the user guide (F1), as Windows draws them.
 touches "Calcul d'altitude" alt+f f
 fenetre "Fabriquer un pays" > /dev/null

@@ -132,6 +132,9 @@ std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* pare
     QFileDialog dialogue(parent, titre, depart, filtre);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
+    // The toolkit's own dialog: Windows' dialog adds the filter's extension to a name typed with another
+    // one ("résultats.ods.csv"), and the format is chosen by the extension.
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
     // The filter's extension added to a name typed without it before the dialog asks about replacing a
     // file, so that no file is replaced unasked.
     // With several filters, the one selected gives the extension.
