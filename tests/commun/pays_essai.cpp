@@ -28,6 +28,7 @@ std::string EcrirePaysParDalles(const fs::path& fichierPays, const fs::path& dos
     for (int c = 0; c < colonnes; ++c)
         for (int r = 0; r < lignes; ++r) {
             const Grille valeurs = dalle(c, r);
+            if (valeurs.empty()) continue;
             EcrireFichier((dossierDalles / NomDalle(pays.PrefixeDalles, c, r)).string(),
                           EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
         }

@@ -19,7 +19,8 @@ Grille GrilleRelief(uint32_t graine);
 
 // Writes the country file fichierPays and, in dossierDalles, one tile file for every tile of the
 // country's extent ((XMax - XMin) / (256 Pas) + 1 columns, likewise rows); folders are created.
-// dalle(colonne, ligne) gives the values of that tile. Returns fichierPays as a string.
+// dalle(colonne, ligne) gives the values of that tile, or an empty grid for a tile without a file.
+// Returns fichierPays as a string.
 std::string EcrirePaysParDalles(const std::filesystem::path& fichierPays, const std::filesystem::path& dossierDalles,
                                 const DescriptionPays& pays, const std::function<Grille(int, int)>& dalle);
 
