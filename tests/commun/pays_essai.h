@@ -24,6 +24,10 @@ Grille GrilleRelief(uint32_t graine);
 std::string EcrirePaysParDalles(const std::filesystem::path& fichierPays, const std::filesystem::path& dossierDalles,
                                 const DescriptionPays& pays, const std::function<Grille(int, int)>& dalle);
 
+// The values of tile (c, r) of a country whose grid point (i, j) has altitude(i, j): file point (I, J) is grid
+// point (c * 256 + I, r * 256 + J), the two points past the tile's 256 included.
+Grille GrilleDeLaDalle(int c, int r, const std::function<int32_t(int, int)>& altitude);
+
 // The same, with the value of file point (I, J) of tile (c, r) given by altitude(c * 256 + I, r * 256 + J):
 // a function over the country's grid points, the two points past each tile's 256 included.
 std::string EcrirePays(const std::filesystem::path& fichierPays, const std::filesystem::path& dossierDalles,
