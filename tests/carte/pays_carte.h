@@ -1,6 +1,7 @@
 // The map tests' fixture countries: tiles of a known relief written by code, some damaged, some missing.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,15 +28,13 @@ public:
         d.XMax = d.XMin + (colonnes * CoteCarre - 1) * d.Pas;
         d.YMax = d.YMin + (lignes * CoteCarre - 1) * d.Pas;
         d.PrefixeDalles = "T";
-        for (const auto& [c, r] : avecFichier) {
-            Grille g(CoteGrilleFichier * CoteGrilleFichier);
-            for (int J = 0; J < CoteGrilleFichier; ++J)
-                for (int I = 0; I < CoteGrilleFichier; ++I) g[size_t(J) * CoteGrilleFichier + I] = relief(c * CoteCarre + I, r * CoteCarre + J);
-            EcrireDalle(dossier, "dalles/" + NomDalle("T", c, r), g);
-        }
+        const std::string fichierPays =
+            EcrirePaysParDalles(dossier / "pays.ctp", dossier.Chemin() / "dalles", d, [&](int c, int r) {
+                const bool avec = std::find(avecFichier.begin(), avecFichier.end(), std::pair(c, r)) != avecFichier.end();
+                return avec ? GrilleDeLaDalle(c, r, relief) : Grille{};
+            });
         for (const auto& [c, r] : endommagees) dossier.Ecrire("dalles/" + NomDalle("T", c, r), std::string(3000, '\x01'));
-        std::filesystem::create_directories(dossier.Chemin() / "dalles");
-        pays = std::make_unique<TPays>(dossier.Ecrire("pays.ctp", Texte(EncoderFichierPays(d))));
+        pays = std::make_unique<TPays>(fichierPays);
         pays->DossierDalles = dossier / "dalles";
         pays->ChercherDalles();
     }

@@ -28,6 +28,7 @@ std::string EcrirePaysParDalles(const fs::path& fichierPays, const fs::path& dos
     for (int c = 0; c < colonnes; ++c)
         for (int r = 0; r < lignes; ++r) {
             const Grille valeurs = dalle(c, r);
+            if (valeurs.empty()) continue;
             EcrireFichier((dossierDalles / NomDalle(pays.PrefixeDalles, c, r)).string(),
                           EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
         }
@@ -36,13 +37,15 @@ std::string EcrirePaysParDalles(const fs::path& fichierPays, const fs::path& dos
     return fichierPays.string();
 }
 
+Grille GrilleDeLaDalle(int c, int r, const std::function<int32_t(int, int)>& altitude) {
+    Grille valeurs(size_t(CoteGrilleFichier) * CoteGrilleFichier);
+    for (int J = 0; J < CoteGrilleFichier; ++J)
+        for (int I = 0; I < CoteGrilleFichier; ++I)
+            valeurs[size_t(J) * CoteGrilleFichier + I] = static_cast<uint16_t>(altitude(c * CoteCarre + I, r * CoteCarre + J));
+    return valeurs;
+}
+
 std::string EcrirePays(const fs::path& fichierPays, const fs::path& dossierDalles, const DescriptionPays& pays,
                        const std::function<int32_t(int, int)>& altitude) {
-    return EcrirePaysParDalles(fichierPays, dossierDalles, pays, [&](int c, int r) {
-        Grille valeurs(size_t(CoteGrilleFichier) * CoteGrilleFichier);
-        for (int J = 0; J < CoteGrilleFichier; ++J)
-            for (int I = 0; I < CoteGrilleFichier; ++I)
-                valeurs[size_t(J) * CoteGrilleFichier + I] = static_cast<uint16_t>(altitude(c * CoteCarre + I, r * CoteCarre + J));
-        return valeurs;
-    });
+    return EcrirePaysParDalles(fichierPays, dossierDalles, pays, [&](int c, int r) { return GrilleDeLaDalle(c, r, altitude); });
 }

@@ -19,9 +19,14 @@ Grille GrilleRelief(uint32_t graine);
 
 // Writes the country file fichierPays and, in dossierDalles, one tile file for every tile of the
 // country's extent ((XMax - XMin) / (256 Pas) + 1 columns, likewise rows); folders are created.
-// dalle(colonne, ligne) gives the values of that tile. Returns fichierPays as a string.
+// dalle(colonne, ligne) gives the values of that tile, or an empty grid for a tile without a file.
+// Returns fichierPays as a string.
 std::string EcrirePaysParDalles(const std::filesystem::path& fichierPays, const std::filesystem::path& dossierDalles,
                                 const DescriptionPays& pays, const std::function<Grille(int, int)>& dalle);
+
+// The values of tile (c, r) of a country whose grid point (i, j) has altitude(i, j): file point (I, J) is grid
+// point (c * 256 + I, r * 256 + J), the two points past the tile's 256 included.
+Grille GrilleDeLaDalle(int c, int r, const std::function<int32_t(int, int)>& altitude);
 
 // The same, with the value of file point (I, J) of tile (c, r) given by altitude(c * 256 + I, r * 256 + J):
 // a function over the country's grid points, the two points past each tile's 256 included.

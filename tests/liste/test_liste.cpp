@@ -107,18 +107,30 @@ TEST(TamponImport, CaracteresComptesEtUtf8Repare) {
 
 namespace {
 
+// The altitude of grid point (i, j) in the fixture countries below.
+int32_t AltitudeLineaire(int i, int j) { return 500 + i + 3 * j; }
+
+// A country written into a temporary folder, its tiles beside its file, and a lookup context on it.
+class AvecPays : public ::testing::Test {
+protected:
+    // Opens the country file, scans its tiles as they are now and makes it the context's country.
+    void Charger(const std::string& fichierPays) {
+        pays = std::make_unique<TPays>(fichierPays);
+        pays->DossierDalles = dossier.Chemin().string();
+        pays->ChercherDalles();
+        contexte.Pays = pays.get();
+    }
+
+    DossierTemporaire dossier;
+    std::unique_ptr<TPays> pays;
+    TContexteRecherche contexte;
+};
+
 // A country of 4 x 1 tiles at a 50 m step from (100000, 100000): tiles 0 and 1 with files (altitude of
 // grid point (i, j): 500 + i + 3 j), tile 2 without one, tile 3 a file that can't be decoded.
-class Verification : public ::testing::Test {
+class Verification : public AvecPays {
 protected:
     void SetUp() override {
-        std::vector<uint16_t> valeurs(GrilleDalle::extent);
-        for (int c = 0; c < 2; ++c) {
-            for (int J = 0; J < 258; ++J)
-                for (int I = 0; I < 258; ++I) valeurs[size_t(J) * 258 + I] = static_cast<uint16_t>(500 + c * 256 + I + 3 * J);
-            EcrireFichier(dossier / NomDalle("T", c, 0), EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
-        }
-        dossier.Ecrire(NomDalle("T", 3, 0), "pas une dalle");
         DescriptionPays description;
         description.XMin = 100000;
         description.YMin = 100000;
@@ -126,18 +138,13 @@ protected:
         description.YMax = 100000 + 255 * 50;
         description.Pas = 50;
         description.PrefixeDalles = "T";
-        EcrireFichier(dossier / "t.ctp", EncoderFichierPays(description));
-        pays = std::make_unique<TPays>(dossier / "t.ctp");
-        pays->DossierDalles = dossier.Chemin().string();
-        pays->ChercherDalles();
-        contexte.Pays = pays.get();
+        const std::string fichierPays = EcrirePays(dossier / "t.ctp", dossier.Chemin(), description, AltitudeLineaire);
+        std::filesystem::remove(dossier / NomDalle("T", 2, 0));
+        dossier.Ecrire(NomDalle("T", 3, 0), "pas une dalle");
+        Charger(fichierPays);
     }
 
     TResultatCavite Verifier(const TLigneCavite& ligne) { return VerifierListe({ligne}, contexte).at(0); }
-
-    DossierTemporaire dossier;
-    std::unique_ptr<TPays> pays;
-    TContexteRecherche contexte;
 };
 
 // X or Y of grid coordinate g.
@@ -383,17 +390,17 @@ TEST(VerificationParallele, TrenteDeuxMilleDalles) {
     description.YMax = (200 * 256 - 1) * 10;
     description.Pas = 10;
     description.PrefixeDalles = "T";
-    EcrireFichier(dossier / "t.ctp", EncoderFichierPays(description));
     const Grille relief = GrilleRelief(5);
-    for (int c : {0, 1, 159})
-        EcrireFichier(dossier / NomDalle("T", c, 0), EncoderDalle(GrilleDalle(relief.data(), relief.size())));
+    const std::string fichierPays =
+        EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), description,
+                            [&](int c, int r) { return r == 0 && (c == 0 || c == 1 || c == 159) ? relief : Grille{}; });
     dossier.Ecrire(NomDalle("T", 2, 0), "pas une dalle");
     std::vector<TLigneCavite> lignes;
     for (int r = 0; r < 200; ++r)
         for (int c = 0; c < 160; ++c)
             lignes.push_back({"G", std::to_string(c * 2560 + 1285), std::to_string(r * 2560 + 1275), "100"});
     auto verifier = [&](int fils) {
-        TPays pays(dossier / "t.ctp");
+        TPays pays(fichierPays);
         pays.DossierDalles = dossier.Chemin().string();
         pays.ChercherDalles();
         TContexteRecherche contexte;
@@ -468,15 +475,9 @@ TEST(Resume, ComptesMedianeEtDecalage) {
 namespace {
 // A country of 2 x 1 tiles at a 50 m step from (100000, 2100000), as in Lambert II étendu, and a list of six
 // caves on its grid points whose Z is the model's altitude, typed in the way each diagnosis undoes.
-class Diagnostics : public ::testing::Test {
+class Diagnostics : public AvecPays {
 protected:
     void SetUp() override {
-        std::vector<uint16_t> valeurs(GrilleDalle::extent);
-        for (int c = 0; c < 2; ++c) {
-            for (int J = 0; J < 258; ++J)
-                for (int I = 0; I < 258; ++I) valeurs[size_t(J) * 258 + I] = static_cast<uint16_t>(500 + c * 256 + I + 3 * J);
-            EcrireFichier(dossier / NomDalle("D", c, 0), EncoderDalle(GrilleDalle(valeurs.data(), valeurs.size())));
-        }
         DescriptionPays description;
         description.XMin = 100000;
         description.YMin = 2100000;
@@ -484,11 +485,7 @@ protected:
         description.YMax = 2100000 + 255 * 50;
         description.Pas = 50;
         description.PrefixeDalles = "D";
-        EcrireFichier(dossier / "d.ctp", EncoderFichierPays(description));
-        pays = std::make_unique<TPays>(dossier / "d.ctp");
-        pays->DossierDalles = dossier.Chemin().string();
-        pays->ChercherDalles();
-        contexte.Pays = pays.get();
+        Charger(EcrirePays(dossier / "d.ctp", dossier.Chemin(), description, AltitudeLineaire));
     }
 
     // The list, each point (X, Y) typed as ecrire gives it, Z the altitude plus dz.
@@ -498,7 +495,7 @@ protected:
         for (int k = 0; k < 6; ++k) {
             const int i = 10 + 37 * k, j = 20 + 29 * k;
             const auto [x, y] = ecrire(100000.0 + i * 50, 2100000.0 + j * 50);
-            lignes.push_back({"C" + std::to_string(k), Texte(x), Texte(y), std::to_string(500 + i + 3 * j + dz)});
+            lignes.push_back({"C" + std::to_string(k), Texte(x), Texte(y), std::to_string(AltitudeLineaire(i, j) + dz)});
         }
         return lignes;
     }
@@ -507,10 +504,6 @@ protected:
         std::snprintf(t, sizeof t, "%.3f", v);
         return t;
     }
-
-    DossierTemporaire dossier;
-    std::unique_ptr<TPays> pays;
-    TContexteRecherche contexte;
 };
 }  // namespace
 

@@ -37,18 +37,25 @@ void VersWgs84(double x, double y, double& latitude, double& longitude) {
 
 }  // namespace
 
-class TestConvertisseurReel : public TestFenetre {};
+class TestConvertisseurReel : public TestFenetre {
+protected:
+    // The standard fixture country moved near Paris, from (600000, 2420000) in Lambert II étendu: its
+    // altitude is linear, 500 + i + 3 j, so that a bilinear lookup gives 500 + GX + 3 GY exactly.
+    static constexpr int32_t XMinParis = 600000, YMinParis = 2420000;
+    void ChargerParis() {
+        DescriptionPays pays = PaysEssai();
+        pays.XMin = XMinParis;
+        pays.YMin = YMinParis;
+        pays.XMax = pays.XMin + 511 * pays.Pas;
+        pays.YMax = pays.YMin + 255 * pays.Pas;
+        Charger(CreerPays("paris", pays));
+        ASSERT_TRUE(form->Pays);
+    }
+};
 
 TEST_F(TestConvertisseurReel, Wgs84DonneLAltitudeDuMemeLieuQueLambert) {
-    // A country near Paris whose altitude is linear, 500 + i + 3 j, so that a bilinear lookup gives
-    // 500 + GX + 3 GY exactly; the point (200.2, 100) of the grid reads 1000.2, rounded 1000.
-    DescriptionPays pays = PaysEssai();
-    pays.XMin = 600000;
-    pays.YMin = 2420000;
-    pays.XMax = pays.XMin + 511 * pays.Pas;
-    pays.YMax = pays.YMin + 255 * pays.Pas;
-    Charger(CreerPays("paris", pays));
-    ASSERT_TRUE(form->Pays);
+    // The point (200.2, 100) of the grid reads 1000.2, rounded 1000.
+    ASSERT_NO_FATAL_FAILURE(ChargerParis());
     const double x = 610010, y = 2425000;
     const QString attendu = QStringLiteral("1000 m, (x=10010;y=5000)");
     EXPECT_EQ(Requete("610010", "2425000"), attendu);
@@ -133,18 +140,12 @@ void VersEpsg(const char* epsg, double& x, double& y) {
 // The list's diagnoses that need PROJ, through the window: a list typed in Lambert I carto on a country in
 // Lambert II étendu, and Z as GPS heights (EGM96 near Paris: 44.5 m above the ellipsoid, by cct at 2.487 E, 48.823 N).
 TEST_F(TestConvertisseurReel, DiagnosticsDUneAutreZoneEtDesHauteursGps) {
-    DescriptionPays pays = PaysEssai();
-    pays.XMin = 600000;
-    pays.YMin = 2420000;
-    pays.XMax = pays.XMin + 511 * pays.Pas;
-    pays.YMax = pays.YMin + 255 * pays.Pas;
-    Charger(CreerPays("paris", pays));
-    ASSERT_TRUE(form->Pays);
+    ASSERT_NO_FATAL_FAILURE(ChargerParis());
     QString zoneI, gps;
     for (int k = 0; k < 5; ++k) {
         const int i = 20 + 90 * k, j = 30 + 40 * k;
-        double x = 600000 + i * 50, y = 2420000 + j * 50;
-        const int altitude = 500 + i + 3 * j;
+        double x = XMinParis + i * PasEssai, y = YMinParis + j * PasEssai;
+        const int altitude = AltitudeEssai(i, j);
         gps += QStringLiteral("G%1\t%2\t%3\t%4\n").arg(k).arg(x, 0, 'f', 0).arg(y, 0, 'f', 0).arg(altitude + 44);
         VersEpsg("EPSG:27571", x, y);
         zoneI += QStringLiteral("Z%1\t%2\t%3\t%4\n").arg(k).arg(x, 0, 'f', 1).arg(y, 0, 'f', 1).arg(altitude);
