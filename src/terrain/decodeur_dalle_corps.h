@@ -140,13 +140,6 @@ int Ecarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
     while (fin - p >= 16 && n <= CoteGrilleFichier - 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int echappements = _mm_movemask_epi8(_mm_cmpeq_epi8(b, echappement));
-        if (echappements != 0) {
-            // Up to and including the first 0x80 item, one item at a time.
-            v = static_cast<uint16_t>(_mm256_extract_epi16(courant, 0));
-            for (int t = __builtin_ctz(static_cast<unsigned>(echappements)); t >= 0; --t) item();
-            courant = _mm256_set1_epi16(static_cast<short>(v));
-            continue;
-        }
         __m256i x = _mm256_cvtepi8_epi16(b);
         x = _mm256_add_epi16(x, _mm256_bslli_epi128(x, 2));
         x = _mm256_add_epi16(x, _mm256_bslli_epi128(x, 4));
@@ -155,9 +148,20 @@ int Ecarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
         const __m256i premiere = _mm256_permute2x128_si256(x, x, 0x08);
         x = _mm256_add_epi16(x, _mm256_shuffle_epi32(_mm256_shufflehi_epi16(premiere, 0xFF), 0xFF));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(Valeurs + n), _mm256_add_epi16(x, courant));
-        courant = _mm256_add_epi16(courant, _mm256_permute4x64_epi64(_mm256_shufflehi_epi16(x, 0xFF), 0xFF));
-        p += 16;
-        n += 16;
+        if (echappements == 0) {
+            courant = _mm256_add_epi16(courant, _mm256_permute4x64_epi64(_mm256_shufflehi_epi16(x, 0xFF), 0xFF));
+            p += 16;
+            n += 16;
+            continue;
+        }
+        // The values before the first 0x80 item are right, the later ones are written again; then the item.
+        const int t = __builtin_ctz(static_cast<unsigned>(echappements));
+        if (fin - (p + t + 1) < 2) LigneEndommagee();
+        v = (unsigned{p[t + 1]} << 8) | p[t + 2];
+        Valeurs[n + t] = static_cast<uint16_t>(v);
+        p += t + 3;
+        n += t + 1;
+        courant = _mm256_set1_epi16(static_cast<short>(v));
     }
     v = static_cast<uint16_t>(_mm256_extract_epi16(courant, 0));
 #elif defined(__SSE2__)
@@ -171,13 +175,6 @@ int Ecarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
     while (fin - p >= 16 && n <= CoteGrilleFichier - 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int echappements = _mm_movemask_epi8(_mm_cmpeq_epi8(b, echappement));
-        if (echappements != 0) {
-            // Up to and including the first 0x80 item, one item at a time.
-            v = static_cast<uint16_t>(_mm_cvtsi128_si32(courant));
-            for (int t = __builtin_ctz(static_cast<unsigned>(echappements)); t >= 0; --t) item();
-            courant = _mm_set1_epi16(static_cast<short>(v));
-            continue;
-        }
         __m128i bas = _mm_srai_epi16(_mm_unpacklo_epi8(b, b), 8);
         __m128i haut = _mm_srai_epi16(_mm_unpackhi_epi8(b, b), 8);
         bas = _mm_add_epi16(bas, _mm_slli_si128(bas, 2));
@@ -189,9 +186,20 @@ int Ecarts(const uint8_t* Octets, uint16_t* Valeurs, int D) {
         haut = _mm_add_epi16(haut, dernier(bas));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Valeurs + n), _mm_add_epi16(bas, courant));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(Valeurs + n + 8), _mm_add_epi16(haut, courant));
-        courant = _mm_add_epi16(courant, dernier(haut));
-        p += 16;
-        n += 16;
+        if (echappements == 0) {
+            courant = _mm_add_epi16(courant, dernier(haut));
+            p += 16;
+            n += 16;
+            continue;
+        }
+        // The values before the first 0x80 item are right, the later ones are written again; then the item.
+        const int t = __builtin_ctz(static_cast<unsigned>(echappements));
+        if (fin - (p + t + 1) < 2) LigneEndommagee();
+        v = (unsigned{p[t + 1]} << 8) | p[t + 2];
+        Valeurs[n + t] = static_cast<uint16_t>(v);
+        p += t + 3;
+        n += t + 1;
+        courant = _mm_set1_epi16(static_cast<short>(v));
     }
     v = static_cast<uint16_t>(_mm_cvtsi128_si32(courant));
 #endif
