@@ -6,10 +6,10 @@
 // Real terrain is made of many short packets (about 29 a row), so the cost is per packet: the packets are
 // written in whole 32-byte blocks rather than to their exact length (a literal of at most 32 bytes as the 32
 // bytes after its control byte, a repetition as blocks of its byte), each as one store with AVX2 and two
-// with SSE2, and the next packet overwrites the excess. While more than 32 bytes of the row remain and the
-// decoded bytes are far from their limit, those loads and stores are in bounds whatever the packet, so only a
-// longer literal is checked; the last 32 bytes of the row are then decoded from a padded copy, every packet
-// checked. The delta code takes sixteen values at a time.
+// with SSE2, and the next packet overwrites the excess. Loads stay within the row's bytes: a row is read in
+// place only while more than 32 of its bytes remain, and from a padded copy after that. One row at a time
+// (DecompresserLigne), a packet branches on its kind; a whole tile expands three rows in turn, each packet
+// without a branch (below). The delta code takes sixteen values at a time.
 #include <cstring>
 
 #ifdef __SSE2__
@@ -223,8 +223,10 @@ ENTREE_DECODEUR int DecoderEcartsBloc(const uint8_t* Octets, uint16_t* Valeurs, 
 // Each packet waits for its control byte, and that byte for the packet before it: three lanes each take the
 // next row in turn, and one packet of each lane's row is expanded after the other, so that the three chains
 // overlap. A packet has no branch on its kind: its first 32 bytes are one copy from either the literal's
-// bytes or a table block of the repeated byte, chosen by a mask, and its sizes come from two tables; only
-// the packets longer than 32 bytes take more blocks.
+// bytes or a table block of the repeated byte, chosen by a conditional move, and its sizes come from two
+// tables; only the packets longer than 32 bytes take more blocks. A row's decoded bytes are at most 773 (or
+// the row is damaged), so they fit a small buffer, and the rows wait in a ring of them to be turned into
+// values in order.
 
 // The most decoded bytes of a row that can give 258 values: two bytes, then 257 items of at most 3 bytes.
 // A row that decodes to more is damaged, whatever its bytes.
@@ -283,16 +285,19 @@ struct Etat {
     uint8_t* limite;
 };
 
-// One packet of the fast loop: p is below finRapide, w not beyond the limit. The source of the first block is
-// chosen by a mask rather than a branch, which the kind of packet would mispredict.
+// One packet of the fast loop: p is below finRapide, w not beyond the limit.
 [[gnu::always_inline]] inline void PaquetRapide(Etat& e, const TablesPaquets* t) {
     const uint8_t* const p = e.p;
     uint8_t* const w = e.w;
     const unsigned c = p[0];
     const uint8_t* source = p + 1;
     const uint8_t* const bloc = t->Repetitions[p[1]];
+#if defined(__i386__) || defined(__x86_64__)
     // A conditional move: the compiler would make it a branch, which the kind of packet mispredicts.
     asm("cmpl $0x80, %[c]\n\tcmovae %[bloc], %[source]" : [source] "+r"(source) : [c] "r"(c), [bloc] "r"(bloc) : "cc");
+#else
+    if (c >= 0x80) source = bloc;
+#endif
     Copier(w, source);
     const size_t n = t->Decodes[c];
     if (n > static_cast<size_t>(Lecture)) [[unlikely]] {
