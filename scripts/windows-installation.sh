@@ -33,7 +33,7 @@ desinstaller() {
 
 nouveau_prefixe propre
 installer
-for f in calculatrice.exe creer_pays.exe Qt6Widgets.dll platforms/qwindows.dll translations/qtbase_fr.qm \
+for f in calculatrice.exe geodesie_proj.dll creer_pays.exe Qt6Widgets.dll platforms/qwindows.dll translations/qtbase_fr.qm \
          proj/proj.db proj/ntf_r93.gsb demo/LUX.ctp demo/grottes.txt aide/guide-utilisateur.md desinstaller.exe; do
     [ -f "$WINEPREFIX/$programme/$f" ] || echec "$f manque"
 done
