@@ -17,6 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTAL
       -DCMAKE_C_FLAGS="$(drapeaux CPPFLAGS) $(drapeaux CFLAGS)" \
       -DCMAKE_CXX_FLAGS="$(drapeaux CPPFLAGS) $(drapeaux CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(drapeaux LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(drapeaux LDFLAGS)" \
+      -DCMAKE_MODULE_LINKER_FLAGS="$(drapeaux LDFLAGS)" \
       -DCALCULATRICE_TESTS=OFF -DCALCULATRICE_BENCHMARKS=OFF "$@"
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
 (cd "$build" && cpack -G DEB)

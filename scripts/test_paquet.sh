@@ -39,6 +39,8 @@ attendus=(
     ./usr/bin/calculatrice ./usr/bin/creer_pays
     "./usr/lib/$multiarch/calculatrice-altitude/libKartozaApi.so"
     "./usr/lib/$multiarch/calculatrice-altitude/kartoza.txt"
+    "./usr/lib/$multiarch/calculatrice-altitude/geodesie_proj.so"
+    "./usr/lib/$multiarch/calculatrice-altitude/classeurs_ogr.so"
     ./usr/share/applications/calculatrice-altitude.desktop
     ./usr/share/metainfo/calculatrice-altitude.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/calculatrice-altitude.svg
@@ -120,9 +122,13 @@ restes=$(find "$base" -mindepth 1 -not -path "$base/var/lib/dpkg*" -not -type d)
 
 # --- The installed program, run from the extracted copy under Xvfb.
 for binaire in "$racine/usr/bin/calculatrice" "$racine/usr/bin/creer_pays" \
-               "$racine/usr/lib/$multiarch/calculatrice-altitude/libKartozaApi.so"; do
+               "$racine/usr/lib/$multiarch/calculatrice-altitude/libKartozaApi.so" \
+               "$racine/usr/lib/$multiarch/calculatrice-altitude/geodesie_proj.so" \
+               "$racine/usr/lib/$multiarch/calculatrice-altitude/classeurs_ogr.so"; do
     if ldd "$binaire" | grep -q 'not found'; then echec "bibliothèque introuvable pour $binaire"; fi
 done
+# The program starts without PROJ: the library that computes through it is loaded at the first list.
+if ldd "$racine/usr/bin/calculatrice" | grep -q 'libproj'; then echec "calculatrice est lié à PROJ"; fi
 "$racine/usr/bin/creer_pays" --aide | grep -q '^Usage : creer_pays' || echec "creer_pays --aide"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$racine_projet/scripts/essai_bureau.sh" \
     "$racine/usr/bin/calculatrice" "$racine$dossier_demo" || echec "le programme installé sous Xvfb"

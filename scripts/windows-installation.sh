@@ -33,9 +33,9 @@ desinstaller() {
 
 nouveau_prefixe propre
 installer
-for f in calculatrice.exe classeurs_ogr.dll creer_pays.exe Qt6Widgets.dll platforms/qwindows.dll \
-         translations/qtbase_fr.qm proj/proj.db proj/ntf_r93.gsb demo/LUX.ctp demo/grottes.txt demo/registre.csv \
-         aide/guide-utilisateur.md desinstaller.exe; do
+for f in calculatrice.exe classeurs_ogr.dll geodesie_proj.dll creer_pays.exe Qt6Widgets.dll \
+         platforms/qwindows.dll translations/qtbase_fr.qm proj/proj.db proj/ntf_r93.gsb demo/LUX.ctp \
+         demo/grottes.txt demo/registre.csv aide/guide-utilisateur.md desinstaller.exe; do
     [ -f "$WINEPREFIX/$programme/$f" ] || echec "$f manque"
 done
 for f in KartozaApi.dll kartoza.txt proj.db ntf_r93.gsb egm96_15.gtx; do

@@ -16,7 +16,8 @@ struct TZoneVoisine {
 // The zones I to IV, each with its false northing in thousands of kilometres ("carto", II "étendu") and
 // without it ("zone"), on the NTF datum as the model is; the model's own projection left out, and Lambert II
 // zone too when the model is Lambert II étendu (a plain offset of Y, which the list tries on its own).
-// Empty when the definition can't be read or PROJ can't build the conversions.
+// Empty when the definition can't be read or PROJ can't build the conversions. Both functions here throw
+// std::runtime_error(TexteGeodesieAbsente) when the library that computes them is missing (geodesie.h).
 std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition);
 
 // WGS 84 decimal degrees (X longitude, Y latitude, as GPS files give them) to the model's projection and

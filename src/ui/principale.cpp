@@ -26,6 +26,7 @@
 #include <stdexcept>
 
 #include "classeurs/fichier_liste.h"
+#include "coordinates/geodesie.h"
 #include "coordinates/geoide.h"
 #include "coordinates/zones_voisines.h"
 #include "interaction/interaction.h"
@@ -850,13 +851,22 @@ void TForm1::ChercherCavite1Click() {
 void TForm1::VerifierListe() {
     // The rows of the last imported list, checked again with the current options.
     TContexteRecherche contexte = Contexte();
+    // Without the library that computes through PROJ, the diagnoses that need it are not made, and the
+    // summary says why.
+    std::string geodesieAbsente;
+    try {
+        VerifierGeodesie();
+    } catch (const std::exception& erreur) {
+        geodesieAbsente = erreur.what();
+    }
     if (tableauListe_.DegresWgs84) {
         // GPS points: converted from WGS 84 for this list, whatever the window's mode.
         TConversionWgs84 wgs84;
-        if (Pays) wgs84 = ConversionWgs84(Pays->Definition());
-        contexte.Convertir = [versModele = wgs84.VersModele](double& X, double& Y) {
+        if (Pays && geodesieAbsente.empty()) wgs84 = ConversionWgs84(Pays->Definition());
+        contexte.Convertir = [versModele = wgs84.VersModele, geodesieAbsente](double& X, double& Y) {
             if (!versModele || !versModele(X, Y))
-                throw std::runtime_error("conversion depuis WGS 84 impossible");
+                throw std::runtime_error("conversion depuis WGS 84 impossible" +
+                                         (geodesieAbsente.empty() ? std::string() : " : " + geodesieAbsente));
         };
     } else if (ModeIdentique()) {
         contexte.AutresSystemes = ZonesVoisines();
@@ -864,7 +874,8 @@ void TForm1::VerifierListe() {
     ResultatsListe = ::VerifierListe(LignesListe, contexte);
     FonctionGeoide geoide;
     try {
-        if (Pays) geoide = [definition = Pays->Definition()](double X, double Y) { return HauteurGeoide(definition, X, Y); };
+        if (Pays && geodesieAbsente.empty())
+            geoide = [definition = Pays->Definition()](double X, double Y) { return HauteurGeoide(definition, X, Y); };
     } catch (const std::exception&) {
         // A country whose definition can't be written gets no geoid diagnosis.
     }
@@ -875,6 +886,9 @@ void TForm1::VerifierListe() {
     QString texteResume = QString::fromStdString(TexteResume(resume));
     if (tableauListe_.DegresWgs84)
         texteResume += QStringLiteral(" Points lus en WGS 84 (degrés décimaux) et convertis dans le système du modèle.");
+    if (!geodesieAbsente.empty())
+        texteResume += QStringLiteral(" Diagnostics des autres zones Lambert et du géoïde non faits\u00a0: %1.")
+                           .arg(QString::fromStdString(geodesieAbsente));
     Resume_liste->DefinirTexte(texteResume);
     if (carte_) carte_->DefinirResume(texteResume);
     Resume_liste->show();

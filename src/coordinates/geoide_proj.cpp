@@ -1,4 +1,4 @@
-#include "coordinates/geoide.h"
+#include "coordinates/geodesie_proj.h"
 
 #include <proj.h>
 
@@ -43,7 +43,7 @@ std::string Pipeline(std::string_view definition) {
 }
 }  // namespace
 
-std::optional<double> HauteurGeoide(std::string_view definition, double X, double Y) {
+std::optional<double> geodesie_proj::HauteurGeoide(std::string_view definition, double X, double Y) {
     std::string pipeline;
     try {
         pipeline = Pipeline(definition);

@@ -1,4 +1,4 @@
-#include "coordinates/zones_voisines.h"
+#include "coordinates/geodesie_proj.h"
 
 #include <proj.h>
 
@@ -42,7 +42,7 @@ struct TConversion {
 };
 }  // namespace
 
-std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition) {
+std::vector<TZoneVoisine> geodesie_proj::ZonesNtfVoisines(std::string_view definition) {
     std::vector<TZoneVoisine> zones;
     TLambert modele;
     std::string ellipsoideModele;
@@ -95,7 +95,7 @@ std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition) {
     return zones;
 }
 
-TConversionWgs84 ConversionWgs84(std::string_view definition) {
+TConversionWgs84 geodesie_proj::ConversionWgs84(std::string_view definition) {
     TConversionWgs84 resultat;
     TLambert modele;
     std::string a, b;

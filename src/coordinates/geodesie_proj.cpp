@@ -1,0 +1,41 @@
+// The entry point of the library geodesie_proj: the table of its functions, each kept from throwing, as the
+// program calls them across the library's boundary.
+#include "coordinates/geodesie_proj.h"
+
+#include <exception>
+
+namespace {
+std::optional<double> HauteurGeoide(std::string_view definition, double X, double Y) {
+    try {
+        return geodesie_proj::HauteurGeoide(definition, X, Y);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<TZoneVoisine> ZonesNtfVoisines(std::string_view definition) {
+    try {
+        return geodesie_proj::ZonesNtfVoisines(definition);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+TConversionWgs84 ConversionWgs84(std::string_view definition) {
+    try {
+        return geodesie_proj::ConversionWgs84(definition);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+const TFonctionsGeodesie Fonctions{HauteurGeoide, ZonesNtfVoisines, ConversionWgs84};
+}  // namespace
+
+#ifdef _WIN32
+#define EXPORTEE __declspec(dllexport)
+#else
+#define EXPORTEE __attribute__((visibility("default")))
+#endif
+
+extern "C" EXPORTEE const TFonctionsGeodesie* FonctionsGeodesieProj() { return &Fonctions; }
