@@ -41,18 +41,8 @@ void EcrireOctets(const std::string& chemin, const std::filesystem::path& cible,
 
 // The OGR half, loaded once: beside the program first, then in its build or install folder.
 const TFonctionsOgr& Ogr(const std::string& chemin) {
-    static const TFonctionsOgr* fonctions = [] () -> const TFonctionsOgr* {
-        for (const std::string& dossier : {DossierDuModule(), std::string(DOSSIER_CLASSEURS_OGR)}) {
-            if (dossier.empty()) continue;
-            Bibliotheque::Poignee bibliotheque = Bibliotheque::Charger(dossier + "/" + NOM_CLASSEURS_OGR);
-            if (!bibliotheque) continue;
-            // Kept loaded to the end of the run.
-            if (auto entree = reinterpret_cast<FonctionPointEntreeOgr>(Bibliotheque::Symbole(bibliotheque, PointEntreeOgr)))
-                return entree();
-            Bibliotheque::Liberer(bibliotheque);
-        }
-        return nullptr;
-    }();
+    static const TFonctionsOgr* fonctions = TableBibliotheque<TFonctionsOgr>(
+        {DossierDuModule(), std::string(DOSSIER_CLASSEURS_OGR)}, NOM_CLASSEURS_OGR, PointEntreeOgr);
     if (!fonctions)
         Echouer(chemin, "la lecture et l'écriture des tableurs et des fichiers GPS ne sont pas installées (" +
                             std::string(NOM_CLASSEURS_OGR) + " introuvable) : utilisez un fichier CSV");

@@ -20,4 +20,3 @@ struct TFonctionsOgr {
 
 // The library's one entry point, by this name.
 inline constexpr const char* PointEntreeOgr = "FonctionsOgrListe";
-using FonctionPointEntreeOgr = const TFonctionsOgr* (*)();

@@ -11,19 +11,8 @@
 
 namespace {
 const TFonctionsGeodesie& Geodesie() {
-    static const TFonctionsGeodesie* fonctions = [] () -> const TFonctionsGeodesie* {
-        for (const std::string& dossier : {DossierDuModule(), std::string(DOSSIER_GEODESIE_PROJ)}) {
-            if (dossier.empty()) continue;
-            Bibliotheque::Poignee bibliotheque = Bibliotheque::Charger(dossier + "/" + NOM_GEODESIE_PROJ);
-            if (!bibliotheque) continue;
-            // Kept loaded to the end of the run: the zones' conversions run its code.
-            if (auto entree = reinterpret_cast<FonctionPointEntreeGeodesie>(
-                    Bibliotheque::Symbole(bibliotheque, PointEntreeGeodesie)))
-                return entree();
-            Bibliotheque::Liberer(bibliotheque);
-        }
-        return nullptr;
-    }();
+    static const TFonctionsGeodesie* fonctions = TableBibliotheque<TFonctionsGeodesie>(
+        {DossierDuModule(), std::string(DOSSIER_GEODESIE_PROJ)}, NOM_GEODESIE_PROJ, PointEntreeGeodesie);
     if (!fonctions) throw std::runtime_error(std::string(TexteGeodesieAbsente));
     return *fonctions;
 }

@@ -18,7 +18,6 @@ struct TFonctionsGeodesie {
 
 // The library's one entry point, by this name.
 inline constexpr const char* PointEntreeGeodesie = "FonctionsGeodesieProj";
-using FonctionPointEntreeGeodesie = const TFonctionsGeodesie* (*)();
 
 // The PROJ side, in the library only.
 namespace geodesie_proj {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <initializer_list>
 #include <string>
 
 class Bibliotheque {
@@ -23,3 +24,20 @@ std::optional<uint32_t> VersionFichier(const std::string& chemin);
 // The folder of the library or program file that holds the calling code (the platform library is linked
 // statically into each), empty when the system can't tell.
 std::string DossierDuModule();
+
+// A library of the program loaded at its first use: the table of functions its entry point (a function
+// without arguments) gives, the library looked for by name in each folder in turn, empty folders skipped,
+// and kept loaded to the end of the run. Null when no folder has it.
+template <class Table>
+const Table* TableBibliotheque(std::initializer_list<std::string> dossiers, const std::string& nom,
+                               const char* pointEntree) {
+    for (const std::string& dossier : dossiers) {
+        if (dossier.empty()) continue;
+        Bibliotheque::Poignee bibliotheque = Bibliotheque::Charger(dossier + "/" + nom);
+        if (!bibliotheque) continue;
+        if (auto entree = reinterpret_cast<const Table* (*)()>(Bibliotheque::Symbole(bibliotheque, pointEntree)))
+            return entree();
+        Bibliotheque::Liberer(bibliotheque);
+    }
+    return nullptr;
+}
