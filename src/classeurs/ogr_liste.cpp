@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "classeurs/chemins_liste.h"
+#include "platform/bibliotheque.h"
 #include "runtime/nombres_francais.h"
 #include "runtime/texte.h"
 
@@ -263,10 +264,4 @@ TTableauListe Lire(const std::string& chemin, int feuille) {
 const TFonctionsOgr Fonctions{Feuilles, Lire, EcrireOgr};
 }  // namespace
 
-#ifdef _WIN32
-#define EXPORTEE __declspec(dllexport)
-#else
-#define EXPORTEE __attribute__((visibility("default")))
-#endif
-
-extern "C" EXPORTEE const TFonctionsOgr* FonctionsOgrListe() { return &Fonctions; }
+POINT_ENTREE_BIBLIOTHEQUE const TFonctionsOgr* FonctionsOgrListe() { return &Fonctions; }

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "platform/bibliotheque.h"
+
 namespace {
 std::optional<double> HauteurGeoide(std::string_view definition, double X, double Y) {
     try {
@@ -32,10 +34,4 @@ TConversionWgs84 ConversionWgs84(std::string_view definition) {
 const TFonctionsGeodesie Fonctions{HauteurGeoide, ZonesNtfVoisines, ConversionWgs84};
 }  // namespace
 
-#ifdef _WIN32
-#define EXPORTEE __declspec(dllexport)
-#else
-#define EXPORTEE __attribute__((visibility("default")))
-#endif
-
-extern "C" EXPORTEE const TFonctionsGeodesie* FonctionsGeodesieProj() { return &Fonctions; }
+POINT_ENTREE_BIBLIOTHEQUE const TFonctionsGeodesie* FonctionsGeodesieProj() { return &Fonctions; }

@@ -25,6 +25,13 @@ std::optional<uint32_t> VersionFichier(const std::string& chemin);
 // statically into each), empty when the system can't tell.
 std::string DossierDuModule();
 
+// The entry point of a library of the program loaded at its first use, exported under its plain name.
+#ifdef _WIN32
+#define POINT_ENTREE_BIBLIOTHEQUE extern "C" __declspec(dllexport)
+#else
+#define POINT_ENTREE_BIBLIOTHEQUE extern "C" __attribute__((visibility("default")))
+#endif
+
 // A library of the program loaded at its first use: the table of functions its entry point (a function
 // without arguments) gives, the library looked for by name in each folder in turn, empty folders skipped,
 // and kept loaded to the end of the run. Null when no folder has it.
