@@ -107,6 +107,16 @@ fenetre "Colonnes de la liste" > /dev/null
 touches "Colonnes de la liste" Return
 sleep 1
 capture windows_registre_ods
+# Saved again under the same name: the dialog asks before replacing it.
+touches "Calcul d'altitude" ctrl+s
+touches "Enregistrer les résultats" End shift+Home
+saisir "Enregistrer les résultats" "resultats.ods"
+touches "Enregistrer les résultats" Return
+sleep 1
+capture windows_remplacer_resultats
+touches "Enregistrer les résultats" Escape
+sleep 0.5
+touches "Enregistrer les résultats" Escape
 # The window that makes a country, then the user guide (F1), as Windows draws them.
 touches "Calcul d'altitude" alt+f f
 fenetre "Fabriquer un pays" > /dev/null

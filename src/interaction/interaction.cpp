@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
@@ -147,7 +149,23 @@ std::optional<QString> InteractionQt::ChoisirFichierEnregistrement(QWidget* pare
     };
     suffixe(filtre);
     QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, suffixe);
-    return Choisir(dialogue);
+    // The question about replacing a file asked here, in a box as wide as its caption, which the toolkit's
+    // own question cuts; a "no" comes back to the dialog.
+    dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+        const std::optional<QString> fichier = Choisir(dialogue);
+        if (!fichier || !QFileInfo::exists(*fichier)) return fichier;
+        BoiteMessage question(QMessageBox::Warning, titre,
+                              QStringLiteral("« %1 » existe déjà.\nVoulez-vous le remplacer ?")
+                                  .arg(QFileInfo(*fichier).fileName()),
+                              QMessageBox::Yes | QMessageBox::No, &dialogue);
+        question.setTextFormat(Qt::PlainText);
+        question.button(QMessageBox::Yes)->setText(QStringLiteral("&Remplacer"));
+        question.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+        question.setDefaultButton(QMessageBox::No);
+        if (question.exec() == QMessageBox::Yes) return fichier;
+        dialogue.selectFile(*fichier);
+    }
 }
 
 std::optional<QString> InteractionQt::ChoisirDossier(QWidget* parent, const QString& depart) {

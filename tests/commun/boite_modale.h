@@ -12,27 +12,32 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 inline constexpr int DelaiBoiteMs = 5000;
 
-// Runs operation, which should open one modal box, and plays script on that box once it is the active
-// modal widget. When no box comes up, or the box is still open DelaiBoiteMs after it came up, the test
-// fails and the box still open is closed, so that the operation returns.
-inline void RepondreBoite(const std::function<void()>& operation, const std::function<void(QWidget&)>& script,
-                          int delaiMs = DelaiBoiteMs) {
+// Runs operation, which should open one modal box for each script, one after the other, and plays each
+// script on its box once that box is the active modal widget (a box shown again after another counts
+// again). When a box doesn't come up, or is still open DelaiBoiteMs after it came up, the test fails and
+// the box still open is closed, so that the operation returns.
+inline void RepondreBoites(const std::function<void()>& operation,
+                           const std::vector<std::function<void(QWidget&)>>& scripts, int delaiMs = DelaiBoiteMs) {
     QElapsedTimer temps;
     temps.start();
-    bool jouee = false, arretee = false;
+    size_t jouees = 0;
+    QWidget* derniere = nullptr;
+    bool arretee = false;
     QTimer surveillance;
     surveillance.setInterval(5);
     QObject::connect(&surveillance, &QTimer::timeout, [&] {
         QWidget* boite = QApplication::activeModalWidget();
-        if (boite && !jouee) {
-            jouee = true;
+        if (boite && boite != derniere && jouees < scripts.size()) {
+            derniere = boite;
             temps.restart();
-            script(*boite);
+            scripts[jouees++](*boite);
             return;
         }
+        if (!boite) derniere = nullptr;
         if (temps.elapsed() < delaiMs || arretee) return;
         arretee = true;
         if (boite) {
@@ -41,11 +46,20 @@ inline void RepondreBoite(const std::function<void()>& operation, const std::fun
                 dialogue->reject();
             else
                 boite->close();
-        } else if (!jouee) {
+        } else if (jouees < scripts.size()) {
             ADD_FAILURE() << "aucune boîte ne s'est ouverte";
         }
     });
     surveillance.start();
     operation();
-    if (!jouee) ADD_FAILURE() << "l'opération n'a ouvert aucune boîte";
+    if (jouees == 0)
+        ADD_FAILURE() << "l'opération n'a ouvert aucune boîte";
+    else if (jouees < scripts.size())
+        ADD_FAILURE() << "l'opération a ouvert " << jouees << " boîte(s) sur " << scripts.size();
+}
+
+// Runs operation, which should open one modal box, and plays script on that box.
+inline void RepondreBoite(const std::function<void()>& operation, const std::function<void(QWidget&)>& script,
+                          int delaiMs = DelaiBoiteMs) {
+    RepondreBoites(operation, {script}, delaiMs);
 }

@@ -3,12 +3,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 
 #include "boite_modale.h"
 #include "interaction/interaction.h"
@@ -70,4 +76,48 @@ TEST(DialoguesFichiers, LEnregistrementAjouteLExtensionDuFiltre) {
             static_cast<QDialog&>(boite).reject();
         });
     EXPECT_EQ(suffixe, "png");
+}
+
+// Replacing a file is asked in a box whose caption shows whole; "no" comes back to the dialog with the name
+// kept, "replace" gives the name, and a new name is not asked about.
+TEST(DialoguesFichiers, LeRemplacementEstDemandeDansUneBoiteEntiere) {
+    QTemporaryDir dossier;
+    const QString existant = dossier.filePath(QStringLiteral("resultats.ods"));
+    QFile(existant).open(QIODevice::WriteOnly);
+    const QString titre = QStringLiteral("Enregistrer les résultats");
+    InteractionQt interaction;
+    std::optional<QString> choix;
+    const auto enregistrer = [&] {
+        choix = interaction.ChoisirFichierEnregistrement(nullptr, titre, dossier.path(),
+                                                         QStringLiteral("Tableur CSV (*.csv);;Tableur ODS (*.ods)"));
+    };
+    const auto nommer = [](const QString& nom) {
+        return [nom](QWidget& boite) {
+            auto& dialogue = static_cast<QFileDialog&>(boite);
+            dialogue.selectFile(nom);
+            static_cast<QDialog&>(dialogue).accept();
+        };
+    };
+    const auto repondre = [&](QMessageBox::StandardButton bouton) {
+        return [&titre, bouton](QWidget& boite) {
+            auto& question = static_cast<QMessageBox&>(boite);
+            EXPECT_EQ(question.windowTitle(), titre);
+            EXPECT_TRUE(question.text().startsWith(QStringLiteral("« resultats.ods » existe déjà."))) << question.text().toStdString();
+            EXPECT_GE(question.width(), LargeurPourTitre(titre, question.font()));
+            question.button(bouton)->click();
+        };
+    };
+    QString nomRepropose;
+    RepondreBoites(enregistrer, {nommer(existant), repondre(QMessageBox::No), [&](QWidget& boite) {
+                                     nomRepropose = static_cast<QFileDialog&>(boite).selectedFiles().value(0);
+                                     static_cast<QDialog&>(boite).reject();
+                                 }});
+    EXPECT_EQ(choix, std::nullopt);
+    EXPECT_EQ(QFileInfo(nomRepropose).fileName(), QStringLiteral("resultats.ods"));
+
+    RepondreBoites(enregistrer, {nommer(existant), repondre(QMessageBox::Yes)});
+    EXPECT_EQ(choix, existant);
+
+    RepondreBoites(enregistrer, {nommer(dossier.filePath(QStringLiteral("nouveau.ods")))});
+    EXPECT_EQ(choix, dossier.filePath(QStringLiteral("nouveau.ods")));
 }
