@@ -92,7 +92,6 @@ fenetre "Colonnes de la liste" > /dev/null
 capture windows_colonnes_liste
 touches "Colonnes de la liste" Return
 sleep 1
-capture windows_registre
 touches "Calcul d'altitude" ctrl+s
 touches "Enregistrer les résultats" End shift+Home
 saisir "Enregistrer les résultats" "resultats.ods"
@@ -106,7 +105,6 @@ touches "Ouvrir une liste" Return
 fenetre "Colonnes de la liste" > /dev/null
 touches "Colonnes de la liste" Return
 sleep 1
-capture windows_registre_ods
 # Saved again under the same name: the dialog asks before replacing it.
 touches "Calcul d'altitude" ctrl+s
 touches "Enregistrer les résultats" End shift+Home
