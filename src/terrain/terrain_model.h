@@ -134,12 +134,13 @@ private:
     int32_t NbLignesConnues() const {
         return CacheYMin_ == YMin && CacheYMax_ == YMax && CachePas_ == Pas ? CacheNbLignes_ : -1;
     }
-    // The cell at offset o of tile k, in its values when the tile is decoded without failure, in a row of
-    // zeros when it has no file (the four grid points of a bilinear lookup then read 0); null otherwise,
-    // where the general path decides. One load finds the values where the tables above take four dependent
-    // ones.
-    const uint16_t* CelluleConnue(uint64_t k, uint32_t o) const {
-        if (k >= uint64_t{MaxDalles}) return nullptr;
+    // The cell at offset o of the tile of that index: in its values when the tile is decoded without
+    // failure, in a row of zeros when it has no file (the four grid points of a bilinear lookup then read
+    // 0); null otherwise, where the general path decides. One load finds the values where the tables above
+    // take four dependent ones.
+    const uint16_t* CelluleConnue(uint64_t indice, uint32_t o) const {
+        if (indice >= uint64_t{MaxDalles}) return nullptr;
+        const size_t k = static_cast<size_t>(indice);
         const bool presente = DallePresente[k];
         const uint16_t* v = k < ValeursDalle_.size() ? ValeursDalle_[k] : nullptr;
         // Absent and present tiles alternate at random over a country: the row of zeros is selected, not
