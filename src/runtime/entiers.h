@@ -50,7 +50,11 @@ int32_t VersEntier32(int64_t v);
 // the general path). ArrondiRapide32 also rounds a long double, an extended sum, without passing through double.
 template <typename Reel>
     requires std::is_same_v<Reel, double> || std::is_same_v<Reel, long double>
-inline int32_t ArrondiRapide32(Reel x) {
+[[gnu::noinline]] int32_t ArrondiHorsPlage32(Reel x);
+
+template <typename Reel>
+    requires std::is_same_v<Reel, double> || std::is_same_v<Reel, long double>
+[[gnu::always_inline]] inline int32_t ArrondiRapide32(Reel x) {
     const Reel m = x < 0 ? -x : x;
     if (m < Reel{2147483647.0}) {
         if constexpr (std::numeric_limits<Reel>::digits == 53 && FLT_EVAL_METHOD == 0) {
@@ -68,6 +72,13 @@ inline int32_t ArrondiRapide32(Reel x) {
             return static_cast<int32_t>(x < 0 ? -r : r);
         }
     }
+    return ArrondiHorsPlage32(x);
+}
+
+// The values near or beyond the limits of the 32-bit range, and NaN, out of line.
+template <typename Reel>
+    requires std::is_same_v<Reel, double> || std::is_same_v<Reel, long double>
+int32_t ArrondiHorsPlage32(Reel x) {
     // Whole after rounding, and so exact in double for the range check.
     const Reel bas = std::floor(x), ecart = x - bas;
     const Reel r = ecart > Reel{0.5} || (ecart == Reel{0.5} && std::fmod(bas, Reel{2}) != 0) ? bas + 1 : bas;

@@ -138,6 +138,7 @@ bool NomDeDalle(const std::string& nom, const std::string& prefixe, std::string_
 }  // namespace
 
 void TPays::ChercherDalles() {
+    ValeursDalle_.clear();
     const int32_t lignes = NbLignes();
     for (int32_t c = 0; c < NbColonnes; ++c)
         for (int32_t r = 0; r < lignes; ++r) {
@@ -194,7 +195,12 @@ int32_t TPays::CalculerNbLignes() {
         Dalle.Ecrire(k) = std::make_unique<TCarre>(CheminDalle[k]);
         DalleChargee[k] = true;
     }
-    return Dalle[k].get();
+    const TCarre* carre = Dalle[k].get();
+    if (carre && carre->Valeurs) {
+        if (size_t(k) >= ValeursDalle_.size()) ValeursDalle_.resize(size_t(k) + 1);
+        ValeursDalle_[k] = carre->Valeurs.get();
+    }
+    return carre;
 }
 
 [[gnu::always_inline]] inline int32_t TPays::AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ) {
@@ -206,6 +212,37 @@ int32_t TPays::CalculerNbLignes() {
 }
 
 int32_t TPays::Altitude(int32_t ModeAltitude, double GX, double GY) {
+    // The common case first, without a call: a point of the grid's first quadrant whose grid points all lie
+    // in one tile already decoded, or in one without a file. It gives what the general path gives, through
+    // the same steps.
+    if (GX >= 0 && GY >= 0 && GX < 2147483647.0 && GY < 2147483647.0) {
+        // Whole and non-negative: the tile and the cell are a shift and a mask.
+        const int32_t lignes = NbLignesConnues();
+        if (ModeAltitude == 2) {
+            const int32_t i0 = static_cast<int32_t>(GX), j0 = static_cast<int32_t>(GY);
+            const uint32_t c = uint32_t(i0) / CoteCarre, r = uint32_t(j0) / CoteCarre;
+            const uint32_t I = uint32_t(i0) % CoteCarre, J = uint32_t(j0) % CoteCarre;
+            if (I < CoteCarre - 1 && J < CoteCarre - 1 && int64_t{c} < NbColonnes && int64_t{r} < lignes)
+                if (const uint16_t* p = CelluleConnue(uint64_t{r} * uint64_t(NbColonnes) + c, J * CoteCarre + I)) {
+                    const int32_t A00 = p[0], A01 = p[CoteCarre], A10 = p[1], A11 = p[CoteCarre + 1];
+                    const long double fx = GX - i0, fy = GY - j0;
+                    const long double s =
+                        A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
+                    return ArrondiRapide32(s);
+                }
+        } else if (ModeAltitude == 1) {
+            const uint32_t i = uint32_t(ArrondiRapide32(GX)), j = uint32_t(ArrondiRapide32(GY));
+            const uint32_t c = i / CoteCarre, r = j / CoteCarre;
+            if (int64_t{c} < NbColonnes && int64_t{r} < lignes)
+                if (const uint16_t* p =
+                        CelluleConnue(uint64_t{r} * uint64_t(NbColonnes) + c, (j % CoteCarre) * CoteCarre + i % CoteCarre))
+                    return *p;
+        }
+    }
+    return AltitudeGenerale(ModeAltitude, GX, GY);
+}
+
+int32_t TPays::AltitudeGenerale(int32_t ModeAltitude, double GX, double GY) {
     if (ModeAltitude != 1 && ModeAltitude != 2) return 0;
     const int64_t LimiteI = int64_t{CoteCarre} * NbColonnes, LimiteJ = int64_t{CoteCarre} * NbLignes();
     if (ModeAltitude == 1) return AltitudePoint(ArrondiRapide32(GX), ArrondiRapide32(GY), LimiteI, LimiteJ);

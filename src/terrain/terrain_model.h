@@ -120,6 +120,8 @@ private:
     // The altitude at the whole grid point (i, j); LimiteI and LimiteJ are the first grid column and row
     // beyond the tile grid.
     int32_t AltitudePoint(int32_t i, int32_t j, int64_t LimiteI, int64_t LimiteJ);
+    // Altitude for every case, tiles decoded on the way.
+    [[gnu::noinline]] int32_t AltitudeGenerale(int32_t ModeAltitude, double GX, double GY);
     // The number of tile rows, NbDallesSur(YMin, YMax, Pas), with its errors; a negative count stands for no
     // row and gives 0.
     // It is kept with the values it came from, so that a lookup needs no division.
@@ -128,7 +130,30 @@ private:
         return CalculerNbLignes();
     }
     int32_t CalculerNbLignes();
+    // The kept number of tile rows while the values it came from are unchanged, else -1 (no row).
+    int32_t NbLignesConnues() const {
+        return CacheYMin_ == YMin && CacheYMax_ == YMax && CachePas_ == Pas ? CacheNbLignes_ : -1;
+    }
+    // The cell at offset o of the tile of that index: in its values when the tile is decoded without
+    // failure, in a row of zeros when it has no file (the four grid points of a bilinear lookup then read
+    // 0); null otherwise, where the general path decides. One load finds the values where the tables above
+    // take four dependent ones.
+    const uint16_t* CelluleConnue(uint64_t indice, uint32_t o) const {
+        if (indice >= uint64_t{MaxDalles}) return nullptr;
+        const size_t k = static_cast<size_t>(indice);
+        const bool presente = DallePresente[k];
+        const uint16_t* v = k < ValeursDalle_.size() ? ValeursDalle_[k] : nullptr;
+        // Absent and present tiles alternate at random over a country: the row of zeros is selected, not
+        // branched to.
+        const uint16_t* base = presente ? v : Nuls_;
+        const uint32_t decalage = presente ? o : 0;
+        return base ? base + decalage : nullptr;
+    }
+    static constexpr uint16_t Nuls_[CoteCarre + 2] = {};
 
+    // The values of the decoded tiles by tile index, null for the others: filled by the lookups as they
+    // meet decoded tiles, emptied by ChercherDalles; sized to the highest index met, like the tables.
+    std::vector<const uint16_t*> ValeursDalle_;
     int32_t CacheYMin_ = 0, CacheYMax_ = 0, CachePas_ = 0;
     int32_t CacheNbLignes_ = -1;
 };

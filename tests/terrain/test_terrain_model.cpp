@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -495,6 +496,39 @@ TEST(Altitude, Bilineaire) {
     const double s = Relief(255, 100) * 0.25 * 0.5 + Relief(255, 101) * 0.25 * 0.5 + Relief(256, 100) * 0.75 * 0.5 +
                      Relief(256, 101) * 0.75 * 0.5;
     EXPECT_EQ(p.Altitude(2, 255.75, 100.5), static_cast<int>(std::nearbyint(s)));
+}
+
+// Both modes over a grid of points that takes in tile corners, the absent tile and the east and north edges of
+// the tile grid give the altitude of the grid points read one by one, whether the tile was just decoded or is
+// read again; after a scan that no longer finds a decoded tile's file, that tile reads as absent.
+TEST(Altitude, ToutLePaysRelu) {
+    PaysQuatreDalles f;
+    TPays& p = *f.pays;
+    bool sansTAB01 = false;
+    auto point = [&](int i, int j) -> int32_t {
+        const bool absente = (i >= 256 && j >= 256) || (sansTAB01 && i >= 256 && j < 256);
+        return i >= 512 || j >= 512 || absente ? 0 : Relief(i, j);
+    };
+    const double g[] = {0,   0.3,   1.5,   100.25, 254.5,   254.99, 255,    255.5, 255.75,
+                        256, 256.5, 300.1, 510.5,  510.875, 511,    511.25, 511.75};
+    auto verifier = [&] {
+        for (double gx : g)
+            for (double gy : g) {
+                const long double i0 = std::floor(gx), j0 = std::floor(gy), fx = gx - i0, fy = gy - j0;
+                const int32_t A00 = point(int(i0), int(j0)), A01 = point(int(i0), int(j0) + 1),
+                              A10 = point(int(i0) + 1, int(j0)), A11 = point(int(i0) + 1, int(j0) + 1);
+                const long double s = A00 * (1 - fx) * (1 - fy) + A01 * (1 - fx) * fy + A10 * fx * (1 - fy) + A11 * fx * fy;
+                ASSERT_EQ(p.Altitude(2, gx, gy), static_cast<int32_t>(std::nearbyint(s))) << gx << "," << gy;
+                ASSERT_EQ(p.Altitude(1, gx, gy), point(int(std::nearbyint(gx)), int(std::nearbyint(gy)))) << gx << "," << gy;
+            }
+    };
+    verifier();
+    verifier();
+    fs::remove(p.CheminDalle[1]);
+    p.ChercherDalles();
+    ASSERT_TRUE(p.DalleChargee[1]);
+    sansTAB01 = true;
+    verifier();
 }
 
 TEST(Altitude, PoidsBilineaires) {
