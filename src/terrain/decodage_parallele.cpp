@@ -3,13 +3,84 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "platform/pages.h"
 #include "terrain/terrain_model.h"
+
+namespace {
+// Worker threads kept from one decode to the next: starting threads at every list check costs as much as
+// decoding several tiles. One decode at a time uses them; they wait, asleep, until the process ends.
+class TOuvriers {
+public:
+    static TOuvriers& Commun() {
+        // Never destroyed: threads still waiting at the end of the process are ended with it.
+        static TOuvriers* const ouvriers = new TOuvriers;
+        return *ouvriers;
+    }
+
+    // Runs Travail on this thread and on up to Aides of the workers (started as needed), and returns once
+    // every run of it has ended. Travail must end once its work is all taken, whichever threads took it.
+    void Executer(size_t Aides, const std::function<void()>& Travail) {
+        const std::lock_guard appel(appel_);
+        {
+            const std::lock_guard verrou(verrou_);
+            while (fils_.size() < Aides) {
+                try {
+                    fils_.emplace_back(&TOuvriers::Attendre, this);
+                } catch (const std::exception&) {
+                    break;  // no more threads to be had: those there and this one share the work
+                }
+            }
+            travail_ = &Travail;
+            places_ = std::min(Aides, fils_.size());
+        }
+        reveil_.notify_all();
+        Travail();
+        std::unique_lock verrou(verrou_);
+        // The work is all taken: the workers not awake yet have nothing left to do.
+        places_ = 0;
+        fin_.wait(verrou, [&] { return enCours_ == 0; });
+        travail_ = nullptr;
+    }
+
+private:
+    TOuvriers() = default;
+
+    void Attendre() {
+        std::unique_lock verrou(verrou_);
+        for (;;) {
+            reveil_.wait(verrou, [&] { return places_ > 0; });
+            --places_;
+            ++enCours_;
+            const std::function<void()>* travail = travail_;
+            verrou.unlock();
+            (*travail)();
+            verrou.lock();
+            if (--enCours_ == 0) fin_.notify_all();
+        }
+    }
+
+    std::mutex appel_;  // one decode at a time
+    std::mutex verrou_;
+    std::condition_variable reveil_, fin_;
+    std::vector<std::thread> fils_;
+    const std::function<void()>* travail_ = nullptr;
+    size_t places_ = 0;   // workers still to join the current work
+    size_t enCours_ = 0;  // workers running it
+};
+
+constexpr size_t OctetsValeurs = size_t{CoteCarre} * CoteCarre * sizeof(uint16_t);
+}  // namespace
 
 int FilsDecodage() {
     const unsigned coeurs = std::thread::hardware_concurrency();
@@ -43,30 +114,46 @@ void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils) {
     std::vector<const std::string*> fichiers;
     for (int32_t k : indices) fichiers.push_back(&chemins[static_cast<size_t>(k)]);
 
-    // Each thread takes the next tile until none is left; a tile's result goes to its own slot.
-    std::vector<std::unique_ptr<TCarre>> carres(indices.size());
-    std::atomic<size_t> suivante{0};
-    auto travailler = [&] {
-        for (size_t t; (t = suivante.fetch_add(1, std::memory_order_relaxed)) < carres.size();) {
+    // The tiles' values in one block from the system, tile t's at t * OctetsValeurs: a fresh allocation a tile
+    // costs a call to the system and 32 page faults, which serialise on the process's memory map. Without the
+    // block (refused), each tile takes its own allocation.
+    const size_t n = indices.size();
+    std::shared_ptr<void> bloc;
+    try {
+        const size_t taille = n * OctetsValeurs;
+        bloc = std::shared_ptr<void>(ReserverPages(taille), [taille](void* b) { LibererPages(b, taille); });
+    } catch (const std::bad_alloc&) {
+    }
+    uint16_t* const valeurs = static_cast<uint16_t*>(bloc.get());
+
+    // The block's pages are first provided on all threads at once, a piece each in turn (a huge page, or a
+    // tile's values beyond the last one), so that the system's zeroing of them runs on every thread; then
+    // each thread takes the next tile until none is left, a tile's result to its own slot.
+    const size_t octets = valeurs ? n * OctetsValeurs : 0, sections = octets / TailleSectionPages;
+    const size_t pieces = sections + (octets - sections * TailleSectionPages + OctetsValeurs - 1) / OctetsValeurs;
+    std::vector<std::unique_ptr<TCarre>> carres(n);
+    std::atomic<size_t> piece{0}, suivante{0};
+    const std::function<void()> travailler = [&] {
+        for (size_t p; (p = piece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+            const size_t debut = p < sections ? p * TailleSectionPages
+                                              : sections * TailleSectionPages + (p - sections) * OctetsValeurs;
+            const size_t fin = std::min(octets, p < sections ? debut + TailleSectionPages : debut + OctetsValeurs);
+            PreparerPages(reinterpret_cast<uint8_t*>(valeurs) + debut, fin - debut);
+        }
+        for (size_t t; (t = suivante.fetch_add(1, std::memory_order_relaxed)) < n;) {
             try {
-                carres[t] = std::make_unique<TCarre>(*fichiers[t]);
+                carres[t] = valeurs ? std::make_unique<TCarre>(*fichiers[t], bloc, valeurs + t * (OctetsValeurs / 2))
+                                    : std::make_unique<TCarre>(*fichiers[t]);
             } catch (...) {
                 // Left undecoded: the lookup that needs the tile decodes it and meets the failure itself.
             }
         }
     };
-    const size_t fils = std::min<size_t>(Fils > 0 ? static_cast<size_t>(Fils) : static_cast<size_t>(FilsDecodage()),
-                                         carres.size());
-    std::vector<std::thread> ouvriers;
-    for (size_t f = 1; f < fils; ++f) {
-        try {
-            ouvriers.emplace_back(travailler);
-        } catch (const std::exception&) {
-            break;  // no more threads to be had: the others and this one share the tiles
-        }
-    }
-    travailler();
-    for (std::thread& ouvrier : ouvriers) ouvrier.join();
+    const size_t fils = std::min<size_t>(Fils > 0 ? static_cast<size_t>(Fils) : static_cast<size_t>(FilsDecodage()), n);
+    if (fils <= 1)
+        travailler();
+    else
+        TOuvriers::Commun().Executer(fils - 1, travailler);
 
     for (size_t t = 0; t < indices.size(); ++t) {
         if (!carres[t]) continue;
