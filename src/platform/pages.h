@@ -16,6 +16,10 @@ void* ReserverPages(size_t Taille);
 // where the system has no such call (the pages then come at their first write).
 void PreparerPages(void* Debut, size_t Taille) noexcept;
 
+// Lets the system take back the block's pages whenever it is short of memory, their contents then lost; until
+// it does, they stay the process's and writing them again costs no page fault. The block stays the caller's.
+void OublierPages(void* Bloc, size_t Taille) noexcept;
+
 // Gives back a block from ReserverPages, with the same Taille.
 void LibererPages(void* Bloc, size_t Taille) noexcept;
 

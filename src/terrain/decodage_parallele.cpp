@@ -80,7 +80,44 @@ private:
 };
 
 constexpr size_t OctetsValeurs = size_t{CoteCarre} * CoteCarre * sizeof(uint16_t);
+
+// The block of tile values whose tiles are all gone, kept for the next decode of as many tiles (the same
+// country opened again): the pages of a new block cost more than decoding the tiles. One block at most, of
+// at most this size, its pages left to the system to take back whenever it is short of memory.
+constexpr size_t TailleMaxGardee = size_t{32} << 20;
+std::mutex verrouGarde;
+void* blocGarde = nullptr;
+size_t tailleGardee = 0;
+
+// A block of taille bytes: the one kept when it has that size (repris then true), a new one otherwise.
+void* PrendreBloc(size_t taille, bool& repris) {
+    {
+        const std::lock_guard verrou(verrouGarde);
+        repris = blocGarde && tailleGardee == taille;
+        if (repris) return std::exchange(blocGarde, nullptr);
+    }
+    return ReserverPages(taille);
+}
+
+void RendreBloc(void* bloc, size_t taille) noexcept {
+    if (taille <= TailleMaxGardee) {
+        OublierPages(bloc, taille);
+        std::unique_lock verrou(verrouGarde);
+        std::swap(bloc, blocGarde);
+        std::swap(taille, tailleGardee);
+        verrou.unlock();
+    }
+    if (bloc) LibererPages(bloc, taille);
+}
 }  // namespace
+
+void RendreBlocGarde() {
+    std::unique_lock verrou(verrouGarde);
+    void* const bloc = std::exchange(blocGarde, nullptr);
+    const size_t taille = tailleGardee;
+    verrou.unlock();
+    if (bloc) LibererPages(bloc, taille);
+}
 
 int FilsDecodage() {
     const unsigned coeurs = std::thread::hardware_concurrency();
@@ -104,11 +141,18 @@ void AjouterDallesDuPoint(const TPays& Pays, int32_t ModeAltitude, double GX, do
 }
 
 void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils) {
-    // The tiles to decode, each once, with their files' paths read before any thread starts.
-    std::vector<int32_t> indices(Indices.begin(), Indices.end());
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    std::erase_if(indices, [&](int32_t k) { return k < 0 || k >= MaxDalles || !Pays.DallePresente[k] || Pays.DalleChargee[k]; });
+    // The tiles to decode, each once in the order of their indexes, with their files' paths read before any
+    // thread starts.
+    auto aDecoder = [&](int32_t k) { return k >= 0 && k < MaxDalles && Pays.DallePresente[k] && !Pays.DalleChargee[k]; };
+    int32_t derniere = -1;
+    for (int32_t k : Indices)
+        if (aDecoder(k)) derniere = std::max(derniere, k);
+    std::vector<bool> vue(static_cast<size_t>(derniere + 1));
+    for (int32_t k : Indices)
+        if (aDecoder(k)) vue[static_cast<size_t>(k)] = true;
+    std::vector<int32_t> indices;
+    for (int32_t k = 0; k <= derniere; ++k)
+        if (vue[static_cast<size_t>(k)]) indices.push_back(k);
     if (indices.empty()) return;
     const TableDalles<std::string>& chemins = Pays.CheminDalle;
     std::vector<const std::string*> fichiers;
@@ -119,17 +163,19 @@ void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils) {
     // block (refused), each tile takes its own allocation.
     const size_t n = indices.size();
     std::shared_ptr<void> bloc;
+    bool repris = false;
     try {
         const size_t taille = n * OctetsValeurs;
-        bloc = std::shared_ptr<void>(ReserverPages(taille), [taille](void* b) { LibererPages(b, taille); });
+        bloc = std::shared_ptr<void>(PrendreBloc(taille, repris), [taille](void* b) { RendreBloc(b, taille); });
     } catch (const std::bad_alloc&) {
     }
     uint16_t* const valeurs = static_cast<uint16_t*>(bloc.get());
 
-    // The block's pages are first provided on all threads at once, a piece each in turn (a huge page, or a
-    // tile's values beyond the last one), so that the system's zeroing of them runs on every thread; then
-    // each thread takes the next tile until none is left, a tile's result to its own slot.
-    const size_t octets = valeurs ? n * OctetsValeurs : 0, sections = octets / TailleSectionPages;
+    // A new block's pages are first provided on all threads at once, a piece each in turn (a huge page, or a
+    // tile's values beyond the last one), so that the system's zeroing of them runs on every thread (a block
+    // kept from the last decode has its pages, unless the system took them back); then each thread takes the
+    // next tile until none is left, a tile's result to its own slot.
+    const size_t octets = valeurs && !repris ? n * OctetsValeurs : 0, sections = octets / TailleSectionPages;
     const size_t pieces = sections + (octets - sections * TailleSectionPages + OctetsValeurs - 1) / OctetsValeurs;
     std::vector<std::unique_ptr<TCarre>> carres(n);
     std::atomic<size_t> piece{0}, suivante{0};

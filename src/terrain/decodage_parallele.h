@@ -21,3 +21,7 @@ void AjouterDallesDuPoint(const TPays& Pays, int32_t ModeAltitude, double GX, do
 // as it was, so that its lookup meets that failure then. Indices may hold repeats and indexes beyond the
 // tables; the call returns once every thread has ended.
 void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils = 0);
+
+// Gives back to the system the block of tile values that DecoderDalles keeps once its tiles are all gone, for the
+// next decode of as many tiles; the next decode then takes fresh memory, as in a new process.
+void RendreBlocGarde();

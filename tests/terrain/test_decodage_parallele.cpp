@@ -74,8 +74,9 @@ TEST(DecoderDalles, AppelsSimultanesEtRepetes) {
     autre.join();
 }
 
-// A tile decoded into the shared block keeps its values after its country is gone, and a second decode of the
-// same country decodes nothing more.
+// A tile decoded into the shared block keeps its values after its country is gone, while the same country is
+// decoded again (its block is not the one kept for the next decode while a tile holds it); a second decode of
+// the same country decodes nothing more.
 TEST(DecoderDalles, DalleGardeeApresSonPays) {
     const PaysEssai essai;
     std::unique_ptr<TPays> pays = essai.Ouvrir();
@@ -86,6 +87,11 @@ TEST(DecoderDalles, DalleGardeeApresSonPays) {
     std::unique_ptr<TCarre> gardee = std::move(pays->Dalle.Ecrire(26));
     const std::string chemin = pays->CheminDalle[26];
     pays.reset();
+    for (int tour = 0; tour < 2; ++tour) {
+        const std::unique_ptr<TPays> autre = essai.Ouvrir();
+        DecoderDalles(*autre, ToutesLesDalles(), 4);
+        VerifierDalles(*autre);
+    }
     const TCarre seul(chemin);
     ASSERT_TRUE(gardee && gardee->Valeurs && seul.Valeurs);
     EXPECT_TRUE(std::equal(seul.Valeurs.get(), seul.Valeurs.get() + 256 * 256, gardee->Valeurs.get()));

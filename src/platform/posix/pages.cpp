@@ -56,6 +56,14 @@ void PreparerPages(void* Debut, size_t Taille) noexcept {
 #endif
 }
 
+void OublierPages(void* Bloc, size_t Taille) noexcept {
+#ifdef MADV_FREE
+    if (::madvise(Bloc, Arrondie(Taille), MADV_FREE) == 0) return;
+#endif
+    // Without lazy freeing, the pages are given back at once; the next writes fault them in again.
+    ::madvise(Bloc, Arrondie(Taille), MADV_DONTNEED);
+}
+
 void LibererPages(void* Bloc, size_t Taille) noexcept {
     if (Bloc) ::munmap(Bloc, Arrondie(Taille));
 }

@@ -15,6 +15,10 @@ void* ReserverPages(size_t Taille) {
 // No call provides committed pages ahead of their first access without writing them.
 void PreparerPages(void*, size_t) noexcept {}
 
+void OublierPages(void* Bloc, size_t Taille) noexcept {
+    if (Bloc && Taille) VirtualAlloc(Bloc, Taille, MEM_RESET, PAGE_READWRITE);
+}
+
 void LibererPages(void* Bloc, size_t) noexcept {
     if (Bloc) VirtualFree(Bloc, 0, MEM_RELEASE);
 }
