@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -160,11 +161,12 @@ void DecoderDalles(TPays& Pays, std::span<const int32_t> Indices, int Fils) {
 
     // The tiles' values in one block from the system, tile t's at t * OctetsValeurs: a fresh allocation a tile
     // costs a call to the system and 32 page faults, which serialise on the process's memory map. Without the
-    // block (refused), each tile takes its own allocation.
+    // block (refused, or beyond a 32-bit process's sizes), each tile takes its own allocation.
     const size_t n = indices.size();
     std::shared_ptr<void> bloc;
     bool repris = false;
     try {
+        if (n > SIZE_MAX / 2 / OctetsValeurs) throw std::bad_alloc();
         const size_t taille = n * OctetsValeurs;
         bloc = std::shared_ptr<void>(PrendreBloc(taille, repris), [taille](void* b) { RendreBloc(b, taille); });
     } catch (const std::bad_alloc&) {
