@@ -326,10 +326,9 @@ int main(int argc, char** argv) {
     };
     // The same with the tiles of the caves decoded ahead on worker threads, as the list check does.
     const std::vector<int> FilsMesures = {1, 2, 4, 8};
-    std::vector<std::vector<int32_t>> nosParFils(FilsMesures.size(), std::vector<int32_t>(grottes.size()));
-    std::vector<size_t> iFroidFils;
-    for (size_t f = 0; f < FilsMesures.size(); ++f)
-        iFroidFils.push_back(mesures.Ajouter([&, f] {
+    std::vector<std::vector<int32_t>> nosParFils(2 * FilsMesures.size(), std::vector<int32_t>(grottes.size()));
+    auto froidFils = [&](size_t f, std::vector<int32_t>& resultats) {
+        return [&, f] {
             const std::unique_ptr<TPays> p = nouveauPays();
             std::vector<int32_t> indices;
             for (const auto& [x, y] : grottes) {
@@ -341,16 +340,26 @@ int main(int argc, char** argv) {
             for (size_t g = 0; g < grottes.size(); ++g) {
                 double gx, gy;
                 p->VersGrille(grottes[g].first, grottes[g].second, gx, gy);
-                nosParFils[f][g] = p->Altitude(2, gx, gy);
+                resultats[g] = p->Altitude(2, gx, gy);
             }
-        }, 1));
+        };
+    };
+    std::vector<size_t> iFroidFils;
+    for (size_t f = 0; f < FilsMesures.size(); ++f) iFroidFils.push_back(mesures.Ajouter(froidFils(f, nosParFils[f]), 1));
     const size_t iFroid = mesures.Ajouter(froid, 1), iFroidGdal = mesures.Ajouter(froidGdal, 1);
     // The same in fresh memory, as in a new process: the allocator first gives every free page back to the
     // system, so that each side pays the page faults of all the memory it writes.
-    const auto rendre = [] { malloc_trim(0); };
+    // The block of tile values that the decode on worker threads keeps for the next one is given back too.
+    const auto rendre = [] {
+        RendreBlocGarde();
+        malloc_trim(0);
+    };
     // They run after all the others, in rounds of their own, so that no other figure sees the memory given back.
     Mesures neuves;
     const size_t iFroidNeuf = neuves.Ajouter(froid, 1, rendre), iFroidGdalNeuf = neuves.Ajouter(froidGdal, 1, rendre);
+    std::vector<size_t> iFroidFilsNeuf;
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        iFroidFilsNeuf.push_back(neuves.Ajouter(froidFils(f, nosParFils[FilsMesures.size() + f]), 1, rendre));
 
     // ---- warm lookups: every tile decoded ----
     const std::unique_ptr<TPays> chaud = nouveauPays();
@@ -405,14 +414,19 @@ int main(int argc, char** argv) {
     Ligne("  limit: 128 KiB of fresh pages (mmap, write, munmap)", tPages, "us", 1e6);
     std::printf("Cold check of %zu caves, bilinear (new TPays and ChercherDalles included):\n", grottes.size());
     Ligne("  TPays", tFroid, "ms", 1e3);
-    for (size_t f = 0; f < FilsMesures.size(); ++f)
+    for (size_t f = 0; f < FilsMesures.size(); ++f) {
         Ligne(("  TPays, tiles decoded ahead on " + std::to_string(FilsMesures[f]) + " thread(s)").c_str(),
               mesures.Mediane(iFroidFils[f]), "ms", 1e3);
+        std::printf("      (%ld page faults a check)\n", mesures.DefautsMedians(iFroidFils[f]));
+    }
     Ligne("  GDAL (open, one 2 x 2 RasterIO a cave)", tFroidGdal, "ms", 1e3);
     std::printf("  values identical for the %zu caves\n", grottes.size());
     std::printf("  page faults (fresh 4 KiB pages) a check: TPays %ld, GDAL %ld in the rounds; %ld and %ld run in a row\n",
                 mesures.DefautsMedians(iFroid), mesures.DefautsMedians(iFroidGdal), defautsFroid, defautsGdal);
     Ligne("  TPays, fresh memory", neuves.Mediane(iFroidNeuf), "ms", 1e3);
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        std::printf("  TPays, fresh memory, tiles decoded ahead on %d thread(s) %9.2f ms (%ld page faults)\n", FilsMesures[f],
+                    neuves.Mediane(iFroidFilsNeuf[f]) * 1e3, neuves.DefautsMedians(iFroidFilsNeuf[f]));
     Ligne("  GDAL, fresh memory", neuves.Mediane(iFroidGdalNeuf), "ms", 1e3);
     std::printf("  page faults a check in fresh memory: TPays %ld, GDAL %ld\n", neuves.DefautsMedians(iFroidNeuf),
                 neuves.DefautsMedians(iFroidGdalNeuf));
@@ -434,6 +448,9 @@ int main(int argc, char** argv) {
     for (size_t f = 0; f < FilsMesures.size(); ++f)
         std::printf("  GDAL cold check / TPays, %d thread(s) %6.2f  (target >= 10 on 4 or more)\n", FilsMesures[f],
                     tFroidGdal / mesures.Mediane(iFroidFils[f]));
+    for (size_t f = 0; f < FilsMesures.size(); ++f)
+        std::printf("  the same in fresh memory, %d thread(s) %6.2f\n", FilsMesures[f],
+                    neuves.Mediane(iFroidGdalNeuf) / neuves.Mediane(iFroidFilsNeuf[f]));
     std::printf("  whole country / one tile         %6.2f nearest, %.2f bilinear  (target <= 1.5)\n",
                 tProcheP / tProche1, tBilP / tBil1);
 

@@ -33,6 +33,11 @@ TCarre::TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier)
     Remplir([&](ValeursCarre valeurs) { DecoderDalle(Octets, valeurs); });
 }
 
+TCarre::TCarre(const std::string& NomFichier, std::shared_ptr<void> Bloc, uint16_t* Destination)
+    : Valeurs(Destination, LibererValeurs{std::move(Bloc)}), NomFichier_(NomFichier) {
+    Remplir([&](ValeursCarre valeurs) { LireDalle(NomFichier, valeurs); });
+}
+
 TCarre::~TCarre() = default;
 
 void TCarre::EchecCellule(int64_t k) const {

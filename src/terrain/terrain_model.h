@@ -12,6 +12,15 @@
 #include "terrain/dimensions.h"
 #include "terrain/geometrie_pays.h"
 
+// Frees a tile's values: an allocation of their own, or nothing when they lie in a block shared by several
+// tiles, which goes with the last of them.
+struct LibererValeurs {
+    std::shared_ptr<void> Bloc;
+    void operator()(uint16_t* V) const {
+        if (!Bloc) delete[] V;
+    }
+};
+
 // One decoded tile: the 256 x 256 altitudes that begin at the first row and column of its file.
 class TCarre {
 public:
@@ -20,6 +29,9 @@ public:
     explicit TCarre(const std::string& NomFichier);
     // The same from the bytes of a whole tile file already in memory; NomFichier names it in the message.
     TCarre(std::span<const uint8_t> Octets, const std::string& NomFichier);
+    // The same as from the file alone, the values written to Destination, room for 256 x 256 of them inside
+    // Bloc, which the tile holds as long as it lives.
+    TCarre(const std::string& NomFichier, std::shared_ptr<void> Bloc, uint16_t* Destination);
     virtual ~TCarre();
     TCarre(const TCarre&) = delete;
     TCarre& operator=(const TCarre&) = delete;
@@ -29,7 +41,7 @@ public:
     int32_t Cellule(int32_t I, int32_t J) const;
 
     // Entry J * 256 + I holds value I of file row J; empty for a failed tile.
-    std::unique_ptr<uint16_t[]> Valeurs;
+    std::unique_ptr<uint16_t[], LibererValeurs> Valeurs;
 
 private:
     // Decodes into Valeurs through Decoder (given the 256 x 256 values to fill), or leaves the tile failed.
