@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/pages.h"
+#include "platform/processeurs.h"
 #include "terrain/terrain_model.h"
 
 namespace {
@@ -120,10 +121,7 @@ void RendreBlocGarde() {
     if (bloc) LibererPages(bloc, taille);
 }
 
-int FilsDecodage() {
-    const unsigned coeurs = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(coeurs, 1u, 8u));
-}
+int FilsDecodage() { return std::clamp(ProcesseursDisponibles(), 1, 8); }
 
 void AjouterDallesDuPoint(const TPays& Pays, int32_t ModeAltitude, double GX, double GY, std::vector<int32_t>& Indices) {
     if (ModeAltitude != 1 && ModeAltitude != 2) return;

@@ -8,7 +8,7 @@
 
 class TPays;
 
-// The worker threads a decode uses when not told: as many as the machine has cores, at most 8.
+// The worker threads a decode uses when not told: as many as the processors the program may run on, at most 8.
 int FilsDecodage();
 
 // Adds to Indices the tiles whose files the lookup of grid point (GX, GY) may read in that mode (the grid
