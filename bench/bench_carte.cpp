@@ -6,7 +6,6 @@
 //   FOLDER holds LUX.ctp and its tiles (scripts/creer_demo.sh makes them; build/demo by default).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +29,7 @@
 #include "carte/apercu.h"
 #include "carte/lecture_parallele.h"
 #include "carte/vue_carte.h"
+#include "platform/processeurs.h"
 #include "terrain/decodage_parallele.h"
 #include "terrain/terrain_model.h"
 #include "dalle/ecriture_dalle.h"
@@ -346,10 +346,7 @@ int main(int argc, char** argv) {
         }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    cpu_set_t coeurs;
-    CPU_ZERO(&coeurs);
-    sched_getaffinity(0, sizeof coeurs, &coeurs);
-    std::printf("Coeurs utilisables : %d (machine : %u), fils de l'aperçu par défaut : %d\n", CPU_COUNT(&coeurs),
+    std::printf("Coeurs utilisables : %d (machine : %u), fils de l'aperçu par défaut : %d\n", ProcesseursDisponibles(),
                 std::thread::hardware_concurrency(), FilsDecodage());
     std::fflush(stdout);
     benchmark::Initialize(&argc, argv);

@@ -9,7 +9,6 @@
 // told); the ratios that the speed targets are stated in are printed at the end.
 #include <gdal.h>
 #include <malloc.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -28,6 +27,7 @@
 
 #include "dossier_temporaire.h"
 #include "platform/fichiers.h"
+#include "platform/processeurs.h"
 #include "runtime/entiers.h"
 #include "terrain/decodage_parallele.h"
 #include "terrain/formatVista.h"
@@ -221,12 +221,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d tiles of %s (%d x %d tile grid), %.1f KB a tile file on average; %d repetitions\n", n,
                 fichierPays.c_str(), pays->NbColonnes, nbLignes, octetsFichiers / 1000.0 / n, repetitions);
-    cpu_set_t coeurs;
-    CPU_ZERO(&coeurs);
-    sched_getaffinity(0, sizeof coeurs, &coeurs);
     std::printf("Cores this process may use: %d (the machine has %u); decoder instruction set %s; one thread\n"
                 "unless a figure says otherwise, decoding threads at most %d\n",
-                CPU_COUNT(&coeurs), std::thread::hardware_concurrency(), NomJeu(JeuEnCours()), FilsDecodage());
+                ProcesseursDisponibles(), std::thread::hardware_concurrency(), NomJeu(JeuEnCours()), FilsDecodage());
     std::printf("GeoTIFF sizes: DEFLATE + predictor 2 %.0f KB, uncompressed %.0f KB\n\n",
                 fs::file_size(deflate) / 1000.0, fs::file_size(brut) / 1000.0);
 
