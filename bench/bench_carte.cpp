@@ -26,6 +26,7 @@
 
 #include "dossier_temporaire.h"
 #include "interaction_test.h"
+#include "pays_essai.h"
 #include "carte/apercu.h"
 #include "carte/lecture_parallele.h"
 #include "carte/vue_carte.h"
@@ -88,10 +89,7 @@ TPays* Pays2000() {
     static std::unique_ptr<TPays> pays;
     if (pays) return pays.get();
     const int colonnes = 50, lignes = 40;
-    DescriptionPays d;
-    d.XMin = 600000, d.YMin = 2000000, d.Pas = 25, d.PrefixeDalles = "S";
-    d.XMax = d.XMin + (colonnes * 256 - 1) * d.Pas;
-    d.YMax = d.YMin + (lignes * 256 - 1) * d.Pas;
+    const DescriptionPays d = DescriptionDalles(600000, 2000000, colonnes, lignes, 25, "S");
     std::mt19937 hasard(7);
     std::vector<uint16_t> g(258 * 258);
     for (int r = 0; r < lignes; ++r)

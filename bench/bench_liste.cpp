@@ -34,13 +34,7 @@ namespace {
 // is 500 + i % 1000 + j % 700.
 QString CreerPays(const QTemporaryDir& racine, const char* nom, int32_t xMin, int32_t yMin, int32_t pas,
                   int colonnes, int lignes) {
-    DescriptionPays pays;
-    pays.XMin = xMin;
-    pays.YMin = yMin;
-    pays.Pas = pas;
-    pays.XMax = xMin + (colonnes * 256 - 1) * pas;
-    pays.YMax = yMin + (lignes * 256 - 1) * pas;
-    pays.PrefixeDalles = "B";
+    const DescriptionPays pays = DescriptionDalles(xMin, yMin, colonnes, lignes, pas, "B");
     const QString dossier = racine.filePath(nom);
     return QString::fromStdString(EcrirePays((dossier + "/" + nom + ".ctp").toStdString(), dossier.toStdString(), pays,
                                              [](int i, int j) { return 500 + i % 1000 + j % 700; }));

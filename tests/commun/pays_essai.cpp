@@ -20,6 +20,18 @@ Grille GrilleRelief(uint32_t graine) {
     return g;
 }
 
+DescriptionPays DescriptionDalles(int32_t xMin, int32_t yMin, int colonnes, int lignes, int32_t pas,
+                                  const std::string& prefixe) {
+    DescriptionPays pays;
+    pays.XMin = xMin;
+    pays.YMin = yMin;
+    pays.XMax = xMin + (colonnes * 256 - 1) * pas;
+    pays.YMax = yMin + (lignes * 256 - 1) * pas;
+    pays.Pas = pas;
+    pays.PrefixeDalles = prefixe;
+    return pays;
+}
+
 std::string EcrirePaysParDalles(const fs::path& fichierPays, const fs::path& dossierDalles,
                                 const DescriptionPays& pays, const std::function<Grille(int, int)>& dalle) {
     fs::create_directories(dossierDalles);

@@ -17,6 +17,11 @@ using Grille = std::vector<uint16_t>;
 // so that most items are one-byte differences with some runs. The same seed gives the same grid.
 Grille GrilleRelief(uint32_t graine);
 
+// A country of colonnes x lignes whole tiles at grid step pas, its south-west grid point at (xMin, yMin),
+// its tiles named from prefixe; the other fields as DescriptionPays has them.
+DescriptionPays DescriptionDalles(int32_t xMin, int32_t yMin, int colonnes, int lignes, int32_t pas,
+                                  const std::string& prefixe = "T");
+
 // Writes the country file fichierPays and, in dossierDalles, one tile file for every tile of the
 // country's extent ((XMax - XMin) / (256 Pas) + 1 columns, likewise rows); folders are created.
 // dalle(colonne, ligne) gives the values of that tile, or an empty grid for a tile without a file.

@@ -131,14 +131,8 @@ protected:
 class Verification : public AvecPays {
 protected:
     void SetUp() override {
-        DescriptionPays description;
-        description.XMin = 100000;
-        description.YMin = 100000;
-        description.XMax = 100000 + (4 * 256 - 1) * 50;
-        description.YMax = 100000 + 255 * 50;
-        description.Pas = 50;
-        description.PrefixeDalles = "T";
-        const std::string fichierPays = EcrirePays(dossier / "t.ctp", dossier.Chemin(), description, AltitudeLineaire);
+        const std::string fichierPays = EcrirePays(dossier / "t.ctp", dossier.Chemin(),
+                                                   DescriptionDalles(100000, 100000, 4, 1, 50), AltitudeLineaire);
         std::filesystem::remove(dossier / NomDalle("T", 2, 0));
         dossier.Ecrire(NomDalle("T", 3, 0), "pas une dalle");
         Charger(fichierPays);
@@ -312,14 +306,8 @@ std::vector<std::string> Tout(const std::vector<TResultatCavite>& resultats) {
 // conversion that fails for some points.
 TEST(VerificationParallele, CommeLaVerificationSurUnSeulFil) {
     DossierTemporaire dossier;
-    DescriptionPays description;
-    description.XMin = 100000;
-    description.YMin = 200000;
-    description.XMax = 100000 + (6 * 256 - 1) * 50;
-    description.YMax = 200000 + (3 * 256 - 1) * 50;
-    description.Pas = 50;
-    description.PrefixeDalles = "T";
-    const std::string fichierPays = EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), description,
+    const std::string fichierPays = EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(),
+                                                        DescriptionDalles(100000, 200000, 6, 3, 50),
                                                         [](int c, int r) { return GrilleRelief(uint32_t(c * 7 + r)); });
     for (int c : {1, 4}) std::filesystem::remove(dossier / NomDalle("T", c, 1));
     dossier.Ecrire(NomDalle("T", 2, 0), "pas une dalle");
@@ -383,13 +371,7 @@ TEST(VerificationParallele, CommeLaVerificationSurUnSeulFil) {
 // A country of 32000 tile entries with a point in each: a few tiles have files, one of them damaged.
 TEST(VerificationParallele, TrenteDeuxMilleDalles) {
     DossierTemporaire dossier;
-    DescriptionPays description;
-    description.XMin = 0;
-    description.YMin = 0;
-    description.XMax = (160 * 256 - 1) * 10;
-    description.YMax = (200 * 256 - 1) * 10;
-    description.Pas = 10;
-    description.PrefixeDalles = "T";
+    const DescriptionPays description = DescriptionDalles(0, 0, 160, 200, 10);
     const Grille relief = GrilleRelief(5);
     const std::string fichierPays =
         EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), description,
@@ -478,14 +460,8 @@ namespace {
 class Diagnostics : public AvecPays {
 protected:
     void SetUp() override {
-        DescriptionPays description;
-        description.XMin = 100000;
-        description.YMin = 2100000;
-        description.XMax = 100000 + (2 * 256 - 1) * 50;
-        description.YMax = 2100000 + 255 * 50;
-        description.Pas = 50;
-        description.PrefixeDalles = "D";
-        Charger(EcrirePays(dossier / "d.ctp", dossier.Chemin(), description, AltitudeLineaire));
+        Charger(EcrirePays(dossier / "d.ctp", dossier.Chemin(), DescriptionDalles(100000, 2100000, 2, 1, 50, "D"),
+                           AltitudeLineaire));
     }
 
     // The list, each point (X, Y) typed as ecrire gives it, Z the altitude plus dz.

@@ -19,14 +19,7 @@ struct PaysEssai {
     DossierTemporaire dossier;
     std::string fichier;
     PaysEssai() {
-        DescriptionPays description;
-        description.XMin = 100000;
-        description.YMin = 200000;
-        description.XMax = 100000 + (9 * 256 - 1) * 50;
-        description.YMax = 200000 + (3 * 256 - 1) * 50;
-        description.Pas = 50;
-        description.PrefixeDalles = "T";
-        fichier = EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), description,
+        fichier = EcrirePaysParDalles(dossier / "t.ctp", dossier.Chemin(), DescriptionDalles(100000, 200000, 9, 3, 50),
                                       [](int c, int r) { return GrilleRelief(uint32_t(c * 5 + r)); });
         dossier.Ecrire(NomDalle("T", 4, 1), "pas une dalle");
     }

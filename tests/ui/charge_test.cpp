@@ -16,12 +16,7 @@ constexpr int32_t XMinCharge = 100000, YMinCharge = 300000;
 class TestCharge : public TestFenetre {};
 
 TEST_F(TestCharge, LaPlusGrandeListeSurDesCentainesDeDalles) {
-    DescriptionPays pays = PaysEssai();
-    pays.XMin = XMinCharge;
-    pays.YMin = YMinCharge;
-    pays.Pas = PasCharge;
-    pays.XMax = XMinCharge + (Colonnes * 256 - 1) * PasCharge;
-    pays.YMax = YMinCharge + (Lignes * 256 - 1) * PasCharge;
+    const DescriptionPays pays = DescriptionDalles(XMinCharge, YMinCharge, Colonnes, Lignes, PasCharge);
     Charger(CreerPays("grand", pays));
     ASSERT_TRUE(form->Pays);
 
