@@ -29,22 +29,10 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$t
 mkdir -p "$travail/moi"
 export HOME="$travail/moi" XDG_CONFIG_HOME="$travail/moi/.config"
 
-openbox > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
 SCRIPT_X=captures_guide
 # shellcheck source=scripts/fenetres_x.sh
 source scripts/fenetres_x.sh
-# The screen, cut to what the windows cover.
-capture() {
-    sleep 0.6
-    xdotool mousemove 790 590
-    sleep 0.2
-    import -window root "$travail/ecran.png"
-    convert "$travail/ecran.png" -trim +repage "$sortie/$1.png"
-    echo "captures_guide : $1.png"
-}
+gestionnaire_fenetres
 
 cd "$demo"
 "$programme" > "$travail/sortie" 2>&1 &

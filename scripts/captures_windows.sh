@@ -29,21 +29,12 @@ fi
 export LANG=fr_FR.UTF-8
 programme="drive_c/Program Files (x86)/Calculatrice d'altitude"
 
-openbox > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
 SCRIPT_X=captures_windows
 # shellcheck source=scripts/fenetres_x.sh
 source scripts/fenetres_x.sh
-# The screen, cut to what the windows cover.
-capture() {
-    sleep 0.8
-    xdotool mousemove 1020 760
-    sleep 0.2
-    import -window root "$travail/ecran.png"
-    convert "$travail/ecran.png" -trim +repage "$sortie/$1.png"
-    echo "captures_windows : $1.png"
-}
+gestionnaire_fenetres
+# Wine's windows take longer to be drawn.
+ATTENTE_CAPTURE=0.8
 # A fresh Wine prefix, with Wine's interface font where Windows keeps its fonts.
 prefixe() {
     export WINEPREFIX=$travail/$1

@@ -1,5 +1,5 @@
 # Sourced by the scripts that play a user on an X display with xdotool. The caller sets SCRIPT_X to its own
-# name, for the messages.
+# name, for the messages; for capture, travail (a work folder) and sortie (where the pictures go).
 
 # The newest visible window of that exact title, once it is there (10 s at most).
 fenetre() {
@@ -48,4 +48,22 @@ barre() {
     id=$(fenetre "Calcul d'altitude")
     eval "$(xdotool getwindowgeometry --shell "$id")"
     echo $((HEIGHT - 324))
+}
+# Starts the window manager, so that frames and captions show; it is added to the caller's pids.
+gestionnaire_fenetres() {
+    openbox > /dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+}
+# The screen, cut to what the windows cover, as $sortie/NAME.png, the pointer out of the way in the screen's
+# corner; ATTENTE_CAPTURE seconds first (0.6 unless set) for the last window to be drawn.
+capture() {
+    local largeur hauteur
+    sleep "${ATTENTE_CAPTURE:-0.6}"
+    read -r largeur hauteur < <(xdotool getdisplaygeometry)
+    xdotool mousemove $((largeur - 4)) $((hauteur - 8))
+    sleep 0.2
+    import -window root "$travail/ecran.png"
+    convert "$travail/ecran.png" -trim +repage "$sortie/$1.png"
+    echo "$SCRIPT_X : $1.png"
 }
